@@ -1,0 +1,178 @@
+#include "app/forms.h"
+
+#include "canvas/form1.h"
+#include "designfiles/form2.h"
+#include "designfiles/designprocedures.h"
+#include "intro/form4.h"
+#include "warehouse/form3.h"
+
+#include <QTimer>
+
+#include <QApplication>
+#include <QPointer>
+
+namespace Forms {
+
+namespace {
+
+template<class Form>
+class FormSlot
+{
+public:
+    Form *get()
+    {
+        if (!m_form) {
+            m_form = new Form;
+            m_form->Form_Load();
+        }
+        return m_form;
+    }
+    bool loaded() const { return !m_form.isNull(); }
+    Form *instance() const { return m_form; }
+    void unload() { delete m_form.data(); }
+
+private:
+    QPointer<Form> m_form;
+};
+
+FormSlot<Form1> &slot1()
+{
+    static FormSlot<Form1> slot;
+    return slot;
+}
+FormSlot<Form2> &slot2()
+{
+    static FormSlot<Form2> slot;
+    return slot;
+}
+FormSlot<Form3> &slot3()
+{
+    static FormSlot<Form3> slot;
+    return slot;
+}
+FormSlot<Form4> &slot4()
+{
+    static FormSlot<Form4> slot;
+    return slot;
+}
+
+} // namespace
+
+Form1 *form1()
+{
+    return slot1().get();
+}
+
+Form2 *form2()
+{
+    return slot2().get();
+}
+
+Form3 *form3()
+{
+    return slot3().get();
+}
+
+Form4 *form4()
+{
+    return slot4().get();
+}
+
+bool isForm1Loaded()
+{
+    return slot1().loaded();
+}
+
+bool isForm2Loaded()
+{
+    return slot2().loaded();
+}
+
+bool isForm3Loaded()
+{
+    return slot3().loaded();
+}
+
+bool isForm4Loaded()
+{
+    return slot4().loaded();
+}
+
+void show(QWidget *window)
+{
+    if (window->isVisible()) {
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void showMain()
+{
+    const bool first = !slot1().loaded() || !slot1().instance()->isVisible();
+    show(form1());
+    if (first && slot2().loaded()) {
+        // The Files window was shown during the main window's load; keep it in
+        // front of the main window, which the window manager maps later.
+        QPointer<Form2> files = slot2().instance();
+        auto raiseFiles = [files] {
+            if (files && files->isVisible()) {
+                files->raise();
+                files->activateWindow();
+            }
+        };
+        raiseFiles();
+        QTimer::singleShot(200, files, raiseFiles);
+    }
+}
+
+void showFiles()
+{
+    show(form2());
+}
+
+void showMaterials()
+{
+    show(form3());
+}
+
+void showIntro()
+{
+    show(form4());
+}
+
+void endProgram()
+{
+    if (slot1().loaded())
+        designfiles::stopLoad(*slot1().instance());
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void unloadAll()
+{
+    if (slot1().loaded())
+        designfiles::stopLoad(*slot1().instance());
+    slot4().unload();
+    slot3().unload();
+    slot2().unload();
+    slot1().unload();
+}
+
+QIcon applicationIcon()
+{
+    static const QIcon icon = [] {
+        QIcon i;
+        i.addFile(QStringLiteral(":/icon-32.png"), QSize(32, 32));
+        i.addFile(QStringLiteral(":/icon-48.png"), QSize(48, 48));
+        return i;
+    }();
+    return icon;
+}
+
+} // namespace Forms

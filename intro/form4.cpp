@@ -1,0 +1,33 @@
+#include "intro/form4.h"
+
+#include "app/application.h"
+#include "app/forms.h"
+#include "app/twips.h"
+#include "movie/shockwaveflash.h"
+
+Form4::Form4()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Фасад"));
+    setWindowIcon(Forms::applicationIcon());
+    resize(twips::toPixels(6255), twips::toPixels(5490));
+
+    m_flash = new ShockwaveFlash(this, ShockwaveFlash::Settings());
+    m_flash->setGeometry(twips::rect(-720, -120, 7695, 5775));
+    connect(m_flash, &ShockwaveFlash::FSCommand, this, &Form4::ShockwaveFlash1_FSCommand);
+    // A movie that cannot play would leave the user at a closed door: open the
+    // main window as if it had sent its command.
+    connect(m_flash, &ShockwaveFlash::movieFailed, this, [this] { ShockwaveFlash1_FSCommand({}, {}); });
+}
+
+void Form4::Form_Load()
+{
+    move(twips::toPixels(4000), twips::toPixels(3000));
+    m_flash->setMovie(App::joinPath(App::designFolder(), QStringLiteral("house.swf")));
+}
+
+void Form4::ShockwaveFlash1_FSCommand(const QString &, const QString &)
+{
+    Forms::showMain();
+    hide();
+}

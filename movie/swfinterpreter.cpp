@@ -1,0 +1,1332 @@
+#include "movie/swfinterpreter.h"
+
+#include "movie/swfbitreader.h"
+#include "movie/swfclip.h"
+
+#include <QRegularExpression>
+#include <QtMath>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char *const propertyNames[] = {
+    "_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha", "_visible",
+    "_width", "_height", "_rotation", "_target", "_framesloaded", "_name", "_droptarget", "_url",
+    "_highquality", "_focusrect", "_soundbuftime", "_quality", "_xmouse", "_ymouse",
+};
+
+double nan()
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+QString slashPath(SwfClip *clip)
+{
+    if (!clip->parent())
+        return QStringLiteral("/");
+    QStringList parts;
+    for (SwfClip *c = clip; c && c->parent(); c = c->parent())
+        parts.prepend(c->name);
+    return QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+struct SwfInterpreter::Context
+{
+    QByteArray code;
+    qsizetype pc = 0;
+    qsizetype end = 0;
+    QStringList constants;
+    SwfObject *targetObject = nullptr; // the clip that timeline actions act on
+    SwfObject *originalTarget = nullptr;
+    SwfObject *self = nullptr;
+    QHash<QString, SwfValue> *locals = nullptr;
+    QList<SwfValue> *registers = nullptr; // function registers, else the four globals
+    QList<SwfValue> args;
+    struct Scope
+    {
+        SwfObject *object = nullptr;
+        qsizetype end = 0;
+    };
+    QList<Scope> scopes;
+    struct Skip
+    {
+        qsizetype at = 0;
+        qsizetype to = 0;
+    };
+    QList<Skip> skips;
+    QList<SwfValue> stack;
+    SwfValue returnValue;
+    bool finished = false;
+};
+
+SwfInterpreter::SwfInterpreter(SwfHost *host, int version)
+    : m_host(host)
+    , m_version(version)
+{
+    installBuiltins();
+}
+
+SwfInterpreter::~SwfInterpreter() = default;
+
+SwfObject *SwfInterpreter::newObject(SwfObject *prototype)
+{
+    if (qsizetype(m_heap.size()) >= maxHeap)
+        return nullptr;
+    m_heap.push_back(std::make_unique<SwfObject>());
+    SwfObject *o = m_heap.back().get();
+    o->prototype = prototype;
+    return o;
+}
+
+SwfObject *SwfInterpreter::newArray(const QList<SwfValue> &items)
+{
+    SwfObject *a = newObject(m_objectPrototype);
+    if (!a)
+        return nullptr;
+    a->isArray = true;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        a->set(QString::number(i), items[i]);
+    a->set(QStringLiteral("length"), SwfValue::fromNumber(double(items.size())));
+    return a;
+}
+
+SwfObject *SwfInterpreter::newNative(SwfNativeFunction function)
+{
+    SwfObject *f = newObject(nullptr);
+    if (f)
+        f->native = std::move(function);
+    return f;
+}
+
+SwfObject *SwfInterpreter::objectFor(SwfClip *clip)
+{
+    if (!clip)
+        return nullptr;
+    if (!clip->object) {
+        clip->object = newObject(m_clipPrototype);
+        if (clip->object)
+            clip->object->clip = clip;
+    }
+    return clip->object;
+}
+
+void SwfInterpreter::installBuiltins()
+{
+    m_objectPrototype = newObject(nullptr);
+    m_global = newObject(m_objectPrototype);
+    m_clipPrototype = newObject(m_objectPrototype);
+
+    auto defineConstructor = [this](const QString &name, SwfObject *prototype, SwfNativeFunction fn) {
+        SwfObject *ctor = newNative(std::move(fn));
+        ctor->set(QStringLiteral("prototype"), SwfValue::fromObject(prototype));
+        prototype->set(QStringLiteral("constructor"), SwfValue::fromObject(ctor));
+        m_global->set(name, SwfValue::fromObject(ctor));
+        return ctor;
+    };
+    auto nothing = [](SwfInterpreter &, SwfObject *, const QList<SwfValue> &) { return SwfValue(); };
+    m_objectConstructor = defineConstructor(QStringLiteral("Object"), m_objectPrototype, nothing);
+    defineConstructor(QStringLiteral("MovieClip"), m_clipPrototype, nothing);
+    m_arrayConstructor = defineConstructor(QStringLiteral("Array"), newObject(m_objectPrototype), nothing);
+    defineConstructor(QStringLiteral("Function"), newObject(m_objectPrototype), nothing);
+    m_global->set(QStringLiteral("ASSetPropFlags"), SwfValue::fromObject(newNative(nothing)));
+
+    auto clipMethod = [this](const char *name, std::function<void(SwfInterpreter &, SwfClip *, const QList<SwfValue> &)> fn) {
+        m_clipPrototype->set(QString::fromLatin1(name),
+                             SwfValue::fromObject(newNative([fn](SwfInterpreter &in, SwfObject *self, const QList<SwfValue> &args) {
+                                 if (self && self->clip)
+                                     fn(in, self->clip, args);
+                                 return SwfValue();
+                             })));
+    };
+    clipMethod("play", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) { in.m_host->setPlaying(c, true); });
+    clipMethod("stop", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) { in.m_host->setPlaying(c, false); });
+    clipMethod("nextFrame", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) {
+        in.m_host->gotoFrame(c, c->currentFrame + 1);
+        in.m_host->setPlaying(c, false);
+    });
+    clipMethod("prevFrame", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) {
+        in.m_host->gotoFrame(c, c->currentFrame - 1);
+        in.m_host->setPlaying(c, false);
+    });
+    clipMethod("gotoAndPlay", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &args) {
+        const int frame = in.frameFor(c, args.value(0));
+        if (frame >= 0)
+            in.m_host->gotoFrame(c, frame);
+        in.m_host->setPlaying(c, true);
+    });
+    clipMethod("gotoAndStop", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &args) {
+        const int frame = in.frameFor(c, args.value(0));
+        if (frame >= 0)
+            in.m_host->gotoFrame(c, frame);
+        in.m_host->setPlaying(c, false);
+    });
+    auto bytes = [](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &) {
+        return SwfValue::fromNumber(double(in.m_host->bytesTotal()));
+    };
+    m_clipPrototype->set(QStringLiteral("getBytesLoaded"), SwfValue::fromObject(newNative(bytes)));
+    m_clipPrototype->set(QStringLiteral("getBytesTotal"), SwfValue::fromObject(newNative(bytes)));
+
+    SwfObject *math = newObject(m_objectPrototype);
+    m_global->set(QStringLiteral("Math"), SwfValue::fromObject(math));
+    auto mathFunction = [this, math](const char *name, double (*fn)(double)) {
+        math->set(QString::fromLatin1(name), SwfValue::fromObject(newNative([fn](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &args) {
+                      return SwfValue::fromNumber(fn(args.value(0).toNumber(in.m_version)));
+                  })));
+    };
+    mathFunction("abs", [](double x) { return std::fabs(x); });
+    mathFunction("floor", [](double x) { return std::floor(x); });
+    mathFunction("ceil", [](double x) { return std::ceil(x); });
+    mathFunction("round", [](double x) { return std::floor(x + 0.5); });
+    mathFunction("sqrt", [](double x) { return std::sqrt(x); });
+    mathFunction("sin", [](double x) { return std::sin(x); });
+    mathFunction("cos", [](double x) { return std::cos(x); });
+    math->set(QStringLiteral("PI"), SwfValue::fromNumber(M_PI));
+    math->set(QStringLiteral("random"), SwfValue::fromObject(newNative([](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &) {
+                  in.m_random = in.m_random * 1103515245u + 12345u;
+                  return SwfValue::fromNumber(double((in.m_random >> 8) & 0xFFFFFF) / double(0x1000000));
+              })));
+    auto minMax = [this, math](const char *name, bool isMax) {
+        math->set(QString::fromLatin1(name), SwfValue::fromObject(newNative([isMax](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &args) {
+                      const double a = args.value(0).toNumber(in.m_version);
+                      const double b = args.value(1).toNumber(in.m_version);
+                      if (std::isnan(a) || std::isnan(b))
+                          return SwfValue::fromNumber(nan());
+                      return SwfValue::fromNumber(isMax ? qMax(a, b) : qMin(a, b));
+                  })));
+    };
+    minMax("max", true);
+    minMax("min", false);
+}
+
+QString SwfInterpreter::text(const QByteArray &raw) const
+{
+    return SwfBitReader::decodeText(raw, m_version);
+}
+
+QString SwfInterpreter::clampString(QString s) const
+{
+    if (s.size() > maxString)
+        s.truncate(maxString);
+    return s;
+}
+
+SwfValue SwfInterpreter::pop(Context &ctx)
+{
+    if (ctx.stack.isEmpty())
+        return {};
+    return ctx.stack.takeLast();
+}
+
+void SwfInterpreter::push(Context &ctx, const SwfValue &value)
+{
+    if (ctx.stack.size() < maxStack)
+        ctx.stack.append(value);
+}
+
+SwfClip *SwfInterpreter::targetClip(const Context &ctx) const
+{
+    return ctx.targetObject ? ctx.targetObject->clip : nullptr;
+}
+
+void SwfInterpreter::run(const QByteArray &code, SwfClip *target)
+{
+    Context ctx;
+    ctx.code = code;
+    ctx.end = code.size();
+    ctx.targetObject = objectFor(target);
+    ctx.originalTarget = ctx.targetObject;
+    ctx.self = ctx.targetObject;
+    m_throwing = false;
+    execute(ctx);
+    m_throwing = false;
+}
+
+SwfValue SwfInterpreter::call(const SwfValue &function, SwfObject *self, const QList<SwfValue> &args, SwfClip *target)
+{
+    if (!function.isObject() || m_steps <= 0 || m_throwing)
+        return {};
+    SwfObject *fn = function.object;
+    if (fn->native)
+        return fn->native(*this, self, args);
+    if (!fn->hasCode || m_depth >= maxCallDepth)
+        return {};
+    const SwfFunctionCode &code = fn->code;
+    Context ctx;
+    ctx.code = code.code;
+    ctx.pc = code.begin;
+    ctx.end = code.end;
+    ctx.constants = code.constants;
+    ctx.targetObject = objectFor(target);
+    if (!ctx.targetObject)
+        ctx.targetObject = objectFor(m_host->rootClip());
+    ctx.originalTarget = ctx.targetObject;
+    ctx.self = self;
+    ctx.args = args;
+    QHash<QString, SwfValue> locals;
+    ctx.locals = &locals;
+    QList<SwfValue> registers;
+    if (code.isFunction2) {
+        registers.resize(qMax(1, code.registerCount));
+        int r = 1;
+        auto preload = [&](const SwfValue &v) {
+            if (r < registers.size())
+                registers[r] = v;
+            ++r;
+        };
+        if (code.flags & 0x01)
+            preload(SwfValue::fromObject(self));
+        if (code.flags & 0x04)
+            preload(SwfValue::fromObject(newArray(args)));
+        if (code.flags & 0x10)
+            preload(SwfValue());
+        if (code.flags & 0x40)
+            preload(SwfValue::fromObject(objectFor(m_host->rootClip())));
+        if (code.flags & 0x80)
+            preload(SwfValue::fromObject(target ? objectFor(target->parent()) : nullptr));
+        if (code.flags & 0x100)
+            preload(SwfValue::fromObject(m_global));
+        ctx.registers = &registers;
+    }
+    for (qsizetype i = 0; i < code.params.size(); ++i) {
+        const SwfValue arg = args.value(i);
+        const int reg = code.isFunction2 ? code.paramRegisters.value(i) : 0;
+        if (reg > 0 && reg < registers.size())
+            registers[reg] = arg;
+        else
+            locals.insert(code.params[i], arg);
+    }
+    ++m_depth;
+    execute(ctx);
+    --m_depth;
+    return ctx.returnValue;
+}
+
+void SwfInterpreter::execute(Context &ctx)
+{
+    while (!ctx.finished && !m_throwing && ctx.pc < ctx.end && ctx.pc >= 0) {
+        if (--m_steps < 0)
+            return;
+        while (!ctx.scopes.isEmpty() && ctx.pc >= ctx.scopes.last().end)
+            ctx.scopes.removeLast();
+        for (qsizetype i = 0; i < ctx.skips.size(); ++i) {
+            if (ctx.pc == ctx.skips[i].at) {
+                ctx.pc = ctx.skips[i].to;
+                ctx.skips.removeAt(i);
+                break;
+            }
+        }
+        if (ctx.pc >= ctx.end)
+            break;
+        const int code = quint8(ctx.code[ctx.pc]);
+        if (code == 0)
+            break;
+        qsizetype payloadStart = ctx.pc + 1;
+        qsizetype length = 0;
+        if (code >= 0x80) {
+            if (ctx.pc + 3 > ctx.end)
+                break;
+            length = quint8(ctx.code[ctx.pc + 1]) | (quint8(ctx.code[ctx.pc + 2]) << 8);
+            payloadStart = ctx.pc + 3;
+            if (payloadStart + length > ctx.end)
+                length = ctx.end - payloadStart;
+        }
+        const qsizetype next = payloadStart + length;
+        SwfBitReader payload(ctx.code, payloadStart, next);
+        ctx.pc = next;
+        if (!step(ctx, code, payload, next))
+            break;
+    }
+}
+
+int SwfInterpreter::frameFor(SwfClip *clip, const SwfValue &frame)
+{
+    if (!clip || !clip->timeline())
+        return -1;
+    if (frame.type == SwfValue::Type::String) {
+        bool ok = false;
+        const int n = frame.string.toInt(&ok);
+        if (ok)
+            return n - 1;
+        const auto &labels = clip->timeline()->labels;
+        auto it = labels.constFind(frame.string.toLower());
+        return it == labels.constEnd() ? -1 : it.value();
+    }
+    const double n = frame.toNumber(m_version);
+    if (std::isnan(n))
+        return -1;
+    return int(qBound(-1.0, std::floor(n) - 1, 1e6));
+}
+
+SwfClip *SwfInterpreter::resolvePath(SwfClip *base, const QString &path)
+{
+    if (path.isEmpty())
+        return base;
+    SwfClip *clip = base;
+    QString rest = path;
+    if (rest.startsWith(QLatin1Char('/'))) {
+        clip = m_host->rootClip();
+        rest = rest.mid(1);
+    }
+    const QStringList parts = rest.split(QRegularExpression(QStringLiteral("[./]")), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (!clip)
+            return nullptr;
+        if (part == QLatin1String("_root") || part == QLatin1String("_level0"))
+            clip = m_host->rootClip();
+        else if (part == QLatin1String("_parent") || part == QLatin1String(".."))
+            clip = clip->parent();
+        else if (part == QLatin1String("this"))
+            continue;
+        else
+            clip = clip->childNamed(part);
+    }
+    return clip;
+}
+
+SwfValue SwfInterpreter::clipProperty(SwfClip *clip, const QString &name, bool *found)
+{
+    *found = true;
+    const QString key = name.toLower();
+    SwfDisplayObject *d = clip->displayObject();
+    const QTransform m = d ? d->state.matrix : QTransform();
+    if (key == QLatin1String("_x"))
+        return SwfValue::fromNumber(m.dx() / 20.0);
+    if (key == QLatin1String("_y"))
+        return SwfValue::fromNumber(m.dy() / 20.0);
+    if (key == QLatin1String("_xscale"))
+        return SwfValue::fromNumber(std::hypot(m.m11(), m.m12()) * 100.0);
+    if (key == QLatin1String("_yscale"))
+        return SwfValue::fromNumber(std::hypot(m.m21(), m.m22()) * 100.0);
+    if (key == QLatin1String("_rotation"))
+        return SwfValue::fromNumber(qRadiansToDegrees(std::atan2(m.m12(), m.m11())));
+    if (key == QLatin1String("_alpha"))
+        return SwfValue::fromNumber(d ? d->state.colorTransform.mul[3] * 100.0 : 100.0);
+    if (key == QLatin1String("_visible"))
+        return SwfValue::fromBool(d ? d->state.visible : true);
+    if (key == QLatin1String("_currentframe"))
+        return SwfValue::fromNumber(clip->currentFrame + 1);
+    if (key == QLatin1String("_totalframes") || key == QLatin1String("_framesloaded"))
+        return SwfValue::fromNumber(clip->frameCount());
+    if (key == QLatin1String("_name"))
+        return SwfValue::fromString(clip->name);
+    if (key == QLatin1String("_target"))
+        return SwfValue::fromString(slashPath(clip));
+    if (key == QLatin1String("_parent"))
+        return clip->parent() ? SwfValue::fromObject(objectFor(clip->parent())) : SwfValue();
+    if (key == QLatin1String("_root"))
+        return SwfValue::fromObject(objectFor(m_host->rootClip()));
+    if (key == QLatin1String("_url"))
+        return SwfValue::fromString(QString());
+    if (key == QLatin1String("_quality"))
+        return SwfValue::fromString(QStringLiteral("HIGH"));
+    if (key == QLatin1String("_highquality"))
+        return SwfValue::fromNumber(1);
+    if (key == QLatin1String("_width") || key == QLatin1String("_height") || key == QLatin1String("_xmouse")
+        || key == QLatin1String("_ymouse") || key == QLatin1String("_focusrect")
+        || key == QLatin1String("_soundbuftime"))
+        return SwfValue::fromNumber(0);
+    if (key == QLatin1String("_droptarget"))
+        return SwfValue::fromString(QString());
+    *found = false;
+    return {};
+}
+
+bool SwfInterpreter::setClipProperty(SwfClip *clip, const QString &name, const SwfValue &value)
+{
+    const QString key = name.toLower();
+    if (!key.startsWith(QLatin1Char('_')))
+        return false;
+    SwfDisplayObject *d = clip->displayObject();
+    const double n = value.toNumber(m_version);
+    if (key == QLatin1String("_name")) {
+        clip->name = value.toString(m_version);
+        if (d)
+            d->state.name = clip->name;
+        return true;
+    }
+    if (key == QLatin1String("_x") || key == QLatin1String("_y") || key == QLatin1String("_xscale")
+        || key == QLatin1String("_yscale") || key == QLatin1String("_rotation")
+        || key == QLatin1String("_alpha") || key == QLatin1String("_visible")) {
+        if (!d)
+            return true;
+        QTransform &m = d->state.matrix;
+        if (key == QLatin1String("_visible")) {
+            d->state.visible = value.toBoolean(m_version);
+            return true;
+        }
+        if (std::isnan(n) || std::isinf(n))
+            return true;
+        const double v = qBound(-1e7, n, 1e7);
+        if (key == QLatin1String("_x")) {
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), v * 20.0, m.dy());
+        } else if (key == QLatin1String("_y")) {
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), v * 20.0);
+        } else if (key == QLatin1String("_alpha")) {
+            d->state.colorTransform.mul[3] = float(v / 100.0);
+        } else {
+            double sx = std::hypot(m.m11(), m.m12());
+            double sy = std::hypot(m.m21(), m.m22());
+            double angle = std::atan2(m.m12(), m.m11());
+            if (key == QLatin1String("_xscale"))
+                sx = v / 100.0;
+            else if (key == QLatin1String("_yscale"))
+                sy = v / 100.0;
+            else
+                angle = qDegreesToRadians(v);
+            const double c = std::cos(angle);
+            const double s = std::sin(angle);
+            m = QTransform(sx * c, sx * s, -sy * s, sy * c, m.dx(), m.dy());
+        }
+        return true;
+    }
+    return false;
+}
+
+SwfValue SwfInterpreter::getMember(const SwfValue &object, const QString &name)
+{
+    if (object.type == SwfValue::Type::String) {
+        if (name == QLatin1String("length"))
+            return SwfValue::fromNumber(double(object.string.size()));
+        return {};
+    }
+    if (!object.isObject())
+        return {};
+    SwfObject *o = object.object;
+    if (o->clip && name.startsWith(QLatin1Char('_'))) {
+        bool found = false;
+        SwfValue v = clipProperty(o->clip, name, &found);
+        if (found)
+            return v;
+    }
+    auto it = o->properties.constFind(name);
+    if (it != o->properties.constEnd())
+        return it.value();
+    if (o->clip) {
+        if (SwfClip *child = o->clip->childNamed(name))
+            return SwfValue::fromObject(objectFor(child));
+    }
+    if (name == QLatin1String("__proto__"))
+        return SwfValue::fromObject(o->prototype);
+    return o->prototype ? o->prototype->get(name) : SwfValue();
+}
+
+void SwfInterpreter::setMember(const SwfValue &object, const QString &name, const SwfValue &value)
+{
+    if (!object.isObject())
+        return;
+    SwfObject *o = object.object;
+    if (o->clip && setClipProperty(o->clip, name, value))
+        return;
+    if (name == QLatin1String("__proto__")) {
+        o->prototype = value.isObject() ? value.object : nullptr;
+        return;
+    }
+    if (o->properties.size() >= 100000 && !o->properties.contains(name))
+        return;
+    o->set(name, value);
+    if (o->isArray) {
+        bool ok = false;
+        const qint64 index = name.toLongLong(&ok);
+        if (ok && index >= 0) {
+            const double length = o->get(QStringLiteral("length")).number;
+            if (double(index) >= length)
+                o->set(QStringLiteral("length"), SwfValue::fromNumber(double(index) + 1));
+        }
+    }
+}
+
+SwfValue SwfInterpreter::getVariable(Context &ctx, const QString &name)
+{
+    const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        SwfClip *clip = resolvePath(targetClip(ctx), name.left(colon));
+        return clip ? getMember(SwfValue::fromObject(objectFor(clip)), name.mid(colon + 1)) : SwfValue();
+    }
+    if (name.contains(QLatin1Char('/'))) {
+        SwfClip *clip = resolvePath(targetClip(ctx), name);
+        return SwfValue::fromObject(objectFor(clip));
+    }
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        SwfValue v = getVariable(ctx, name.left(dot));
+        for (const QString &part : name.mid(dot + 1).split(QLatin1Char('.'), Qt::SkipEmptyParts))
+            v = getMember(v, part);
+        return v;
+    }
+    if (name == QLatin1String("this"))
+        return SwfValue::fromObject(ctx.self ? ctx.self : ctx.targetObject);
+    if (name == QLatin1String("_root") || name == QLatin1String("_level0"))
+        return SwfValue::fromObject(objectFor(m_host->rootClip()));
+    if (name == QLatin1String("_global"))
+        return SwfValue::fromObject(m_global);
+    if (name == QLatin1String("arguments") && ctx.locals)
+        return SwfValue::fromObject(newArray(ctx.args));
+    if (ctx.locals) {
+        auto it = ctx.locals->constFind(name);
+        if (it != ctx.locals->constEnd())
+            return it.value();
+    }
+    for (qsizetype i = ctx.scopes.size() - 1; i >= 0; --i) {
+        SwfObject *scope = ctx.scopes[i].object;
+        if (scope && (scope->get(name).type != SwfValue::Type::Undefined || scope->hasOwn(name)))
+            return getMember(SwfValue::fromObject(scope), name);
+    }
+    if (ctx.targetObject) {
+        const SwfValue v = getMember(SwfValue::fromObject(ctx.targetObject), name);
+        if (!v.isUndefined())
+            return v;
+    }
+    if (name == QLatin1String("_parent")) {
+        SwfClip *clip = targetClip(ctx);
+        return clip && clip->parent() ? SwfValue::fromObject(objectFor(clip->parent())) : SwfValue();
+    }
+    return m_global->get(name);
+}
+
+void SwfInterpreter::setVariable(Context &ctx, const QString &name, const SwfValue &value)
+{
+    const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        if (SwfClip *clip = resolvePath(targetClip(ctx), name.left(colon)))
+            setMember(SwfValue::fromObject(objectFor(clip)), name.mid(colon + 1), value);
+        return;
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const SwfValue owner = getVariable(ctx, name.left(dot));
+        setMember(owner, name.mid(dot + 1), value);
+        return;
+    }
+    if (ctx.locals && ctx.locals->contains(name)) {
+        ctx.locals->insert(name, value);
+        return;
+    }
+    if (ctx.targetObject)
+        setMember(SwfValue::fromObject(ctx.targetObject), name, value);
+}
+
+bool SwfInterpreter::equals(const SwfValue &a, const SwfValue &b)
+{
+    using T = SwfValue::Type;
+    if (a.isNullish() || b.isNullish())
+        return a.isNullish() && b.isNullish();
+    if (a.type == b.type) {
+        switch (a.type) {
+        case T::Boolean: return a.boolean == b.boolean;
+        case T::Number: return a.number == b.number;
+        case T::String: return a.string == b.string;
+        case T::Object: return a.object == b.object;
+        default: return true;
+        }
+    }
+    if (a.type == T::Object || b.type == T::Object)
+        return a.toString(m_version) == b.toString(m_version);
+    return a.toNumber(m_version) == b.toNumber(m_version);
+}
+
+SwfValue SwfInterpreter::add(const SwfValue &a, const SwfValue &b)
+{
+    if (a.isString() || b.isString() || a.isObject() || b.isObject())
+        return SwfValue::fromString(clampString(a.toString(m_version) + b.toString(m_version)));
+    return SwfValue::fromNumber(a.toNumber(m_version) + b.toNumber(m_version));
+}
+
+SwfValue SwfInterpreter::construct(const SwfValue &constructor, const QList<SwfValue> &args, Context &ctx)
+{
+    if (!constructor.isObject())
+        return {};
+    if (constructor.object == m_arrayConstructor) {
+        if (args.size() == 1 && args[0].type == SwfValue::Type::Number) {
+            SwfObject *a = newArray({});
+            if (a)
+                a->set(QStringLiteral("length"), SwfValue::fromNumber(qBound(0.0, args[0].number, 1e6)));
+            return SwfValue::fromObject(a);
+        }
+        return SwfValue::fromObject(newArray(args));
+    }
+    const SwfValue prototype = getMember(constructor, QStringLiteral("prototype"));
+    SwfObject *o = newObject(prototype.isObject() ? prototype.object : m_objectPrototype);
+    if (!o)
+        return {};
+    o->set(QStringLiteral("__constructor__"), constructor);
+    call(constructor, o, args, targetClip(ctx));
+    return SwfValue::fromObject(o);
+}
+
+bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype next)
+{
+    const int v = m_version;
+    SwfClip *clip = targetClip(ctx);
+    auto popArgs = [&]() {
+        const double count = pop(ctx).toNumber(v);
+        QList<SwfValue> args;
+        const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size())));
+        for (qsizetype i = 0; i < n; ++i)
+            args.append(pop(ctx));
+        return args;
+    };
+    auto num = [&](double d) { push(ctx, SwfValue::fromNumber(d)); };
+    auto boolean = [&](bool b) {
+        // Before version 5 comparisons give numbers.
+        if (v < 5)
+            num(b ? 1 : 0);
+        else
+            push(ctx, SwfValue::fromBool(b));
+    };
+    auto jumpBy = [&](int offset) {
+        const qsizetype to = next + offset;
+        if (to < 0 || to > ctx.end)
+            return false;
+        ctx.pc = to;
+        return true;
+    };
+
+    switch (code) {
+    // Timeline control
+    case 0x04: // NextFrame
+        if (clip) {
+            m_host->gotoFrame(clip, clip->currentFrame + 1);
+            m_host->setPlaying(clip, false);
+        }
+        break;
+    case 0x05: // PreviousFrame
+        if (clip) {
+            m_host->gotoFrame(clip, clip->currentFrame - 1);
+            m_host->setPlaying(clip, false);
+        }
+        break;
+    case 0x06: // Play
+        if (clip)
+            m_host->setPlaying(clip, true);
+        break;
+    case 0x07: // Stop
+        if (clip)
+            m_host->setPlaying(clip, false);
+        break;
+    case 0x08: // ToggleQuality
+    case 0x09: // StopSounds
+        break;
+    case 0x81: { // GotoFrame
+        const int frame = p.u16();
+        if (clip)
+            m_host->gotoFrame(clip, frame);
+        break;
+    }
+    case 0x8C: { // GoToLabel
+        const QString label = text(p.cstring());
+        const int frame = frameFor(clip, SwfValue::fromString(label));
+        if (clip && frame >= 0)
+            m_host->gotoFrame(clip, frame);
+        break;
+    }
+    case 0x9F: { // GotoFrame2
+        const quint8 flags = p.u8();
+        const int bias = (flags & 0x02) ? p.u16() : 0;
+        const SwfValue frame = pop(ctx);
+        SwfClip *target = clip;
+        SwfValue which = frame;
+        if (frame.isString()) {
+            const qsizetype colon = frame.string.lastIndexOf(QLatin1Char(':'));
+            if (colon >= 0) {
+                target = resolvePath(clip, frame.string.left(colon));
+                which = SwfValue::fromString(frame.string.mid(colon + 1));
+            }
+        }
+        int index = frameFor(target, which);
+        if (index >= 0 && !which.isString())
+            index += bias;
+        if (target && index >= 0)
+            m_host->gotoFrame(target, index);
+        if (target)
+            m_host->setPlaying(target, flags & 0x01);
+        break;
+    }
+    case 0x8A: // WaitForFrame: every frame is loaded
+        p.u16();
+        p.u8();
+        break;
+    case 0x8D: // WaitForFrame2
+        pop(ctx);
+        break;
+    case 0x8B: { // SetTarget
+        const QString path = text(p.cstring());
+        if (path.isEmpty()) {
+            ctx.targetObject = ctx.originalTarget;
+        } else if (SwfClip *c = resolvePath(targetClip(ctx) ? targetClip(ctx) : m_host->rootClip(), path)) {
+            ctx.targetObject = objectFor(c);
+        }
+        break;
+    }
+    case 0x20: { // SetTarget2
+        const SwfValue target = pop(ctx);
+        if (target.isObject() && target.object->clip) {
+            ctx.targetObject = target.object;
+        } else {
+            const QString path = target.toString(v);
+            if (path.isEmpty())
+                ctx.targetObject = ctx.originalTarget;
+            else if (SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), path))
+                ctx.targetObject = objectFor(c);
+        }
+        break;
+    }
+    case 0x83: { // GetURL
+        const QString url = text(p.cstring());
+        const QString target = text(p.cstring());
+        m_host->getUrl(url, target);
+        break;
+    }
+    case 0x9A: { // GetURL2
+        p.u8();
+        const SwfValue target = pop(ctx);
+        const SwfValue url = pop(ctx);
+        m_host->getUrl(url.toString(v), target.toString(v));
+        break;
+    }
+    case 0x9E: { // Call: run a frame's actions
+        const SwfValue frame = pop(ctx);
+        const int index = frameFor(clip, frame);
+        if (clip && index >= 0 && index < clip->frameCount() && m_depth < maxCallDepth) {
+            const SwfTimeline *timeline = clip->timeline();
+            ++m_depth;
+            for (const SwfFrameTag &tag : timeline->frames[index].tags) {
+                if (tag.kind == SwfFrameTag::Kind::Actions) {
+                    Context inner;
+                    inner.code = tag.actions;
+                    inner.end = tag.actions.size();
+                    inner.targetObject = ctx.targetObject;
+                    inner.originalTarget = ctx.targetObject;
+                    inner.self = ctx.targetObject;
+                    execute(inner);
+                }
+            }
+            --m_depth;
+        }
+        break;
+    }
+
+    // Stack and values
+    case 0x96: { // Push
+        while (!p.atEnd() && !p.overrun()) {
+            const int type = p.u8();
+            switch (type) {
+            case 0: push(ctx, SwfValue::fromString(text(p.cstring()))); break;
+            case 1: num(p.f32()); break;
+            case 2: push(ctx, SwfValue::null()); break;
+            case 3: push(ctx, SwfValue()); break;
+            case 4: {
+                const int reg = p.u8();
+                if (ctx.registers)
+                    push(ctx, ctx.registers->value(reg));
+                else
+                    push(ctx, reg < 4 ? m_globalRegisters[reg] : SwfValue());
+                break;
+            }
+            case 5: push(ctx, SwfValue::fromBool(p.u8() != 0)); break;
+            case 6: num(p.f64swapped()); break;
+            case 7: num(double(qint32(p.u32()))); break;
+            case 8: push(ctx, SwfValue::fromString(ctx.constants.value(p.u8()))); break;
+            case 9: push(ctx, SwfValue::fromString(ctx.constants.value(p.u16()))); break;
+            default: return true; // unknown type: the rest of this push is lost
+            }
+        }
+        break;
+    }
+    case 0x17: pop(ctx); break; // Pop
+    case 0x4C: { // PushDuplicate
+        const SwfValue top = ctx.stack.isEmpty() ? SwfValue() : ctx.stack.last();
+        push(ctx, top);
+        break;
+    }
+    case 0x4D: { // StackSwap
+        const SwfValue a = pop(ctx);
+        const SwfValue b = pop(ctx);
+        push(ctx, a);
+        push(ctx, b);
+        break;
+    }
+    case 0x88: { // ConstantPool
+        const int count = p.u16();
+        QStringList pool;
+        for (int i = 0; i < count && !p.atEnd(); ++i)
+            pool.append(text(p.cstring()));
+        ctx.constants = pool;
+        break;
+    }
+    case 0x87: { // StoreRegister
+        const int reg = p.u8();
+        const SwfValue top = ctx.stack.isEmpty() ? SwfValue() : ctx.stack.last();
+        if (ctx.registers) {
+            if (reg < ctx.registers->size())
+                (*ctx.registers)[reg] = top;
+        } else if (reg < 4) {
+            m_globalRegisters[reg] = top;
+        }
+        break;
+    }
+
+    // Arithmetic and logic
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: { // Add, Subtract, Multiply, Divide
+        const double b = pop(ctx).toNumber(v);
+        const double a = pop(ctx).toNumber(v);
+        double r = 0;
+        if (code == 0x0A) r = a + b;
+        else if (code == 0x0B) r = a - b;
+        else if (code == 0x0C) r = a * b;
+        else r = (b == 0 && v < 5) ? nan() : a / b;
+        num(r);
+        break;
+    }
+    case 0x0E: { // Equals
+        const double b = pop(ctx).toNumber(v);
+        const double a = pop(ctx).toNumber(v);
+        boolean(a == b);
+        break;
+    }
+    case 0x0F: { // Less
+        const double b = pop(ctx).toNumber(v);
+        const double a = pop(ctx).toNumber(v);
+        boolean(a < b);
+        break;
+    }
+    case 0x10: { // And
+        const bool b = pop(ctx).toBoolean(v);
+        const bool a = pop(ctx).toBoolean(v);
+        boolean(a && b);
+        break;
+    }
+    case 0x11: { // Or
+        const bool b = pop(ctx).toBoolean(v);
+        const bool a = pop(ctx).toBoolean(v);
+        boolean(a || b);
+        break;
+    }
+    case 0x12: boolean(!pop(ctx).toBoolean(v)); break; // Not
+    case 0x13: { // StringEquals
+        const QString b = pop(ctx).toString(v);
+        const QString a = pop(ctx).toString(v);
+        boolean(a == b);
+        break;
+    }
+    case 0x29: { // StringLess
+        const QString b = pop(ctx).toString(v);
+        const QString a = pop(ctx).toString(v);
+        boolean(a < b);
+        break;
+    }
+    case 0x68: { // StringGreater
+        const QString b = pop(ctx).toString(v);
+        const QString a = pop(ctx).toString(v);
+        boolean(a > b);
+        break;
+    }
+    case 0x14: case 0x31: num(double(pop(ctx).toString(v).size())); break; // StringLength
+    case 0x21: { // StringAdd
+        const QString b = pop(ctx).toString(v);
+        const QString a = pop(ctx).toString(v);
+        push(ctx, SwfValue::fromString(clampString(a + b)));
+        break;
+    }
+    case 0x15: case 0x35: { // StringExtract
+        const double count = pop(ctx).toNumber(v);
+        const double index = pop(ctx).toNumber(v);
+        const QString s = pop(ctx).toString(v);
+        const qsizetype from = std::isnan(index) ? 0 : qsizetype(qBound(0.0, index - 1, double(s.size())));
+        const qsizetype n = (std::isnan(count) || count < 0) ? s.size() : qsizetype(qMin(count, double(s.size())));
+        push(ctx, SwfValue::fromString(s.mid(from, n)));
+        break;
+    }
+    case 0x18: { // ToInteger
+        const double d = pop(ctx).toNumber(v);
+        num(std::isnan(d) ? 0 : std::trunc(d));
+        break;
+    }
+    case 0x32: case 0x36: { // CharToAscii
+        const QString s = pop(ctx).toString(v);
+        num(s.isEmpty() ? 0 : s.at(0).unicode());
+        break;
+    }
+    case 0x33: case 0x37: { // AsciiToChar
+        const double d = pop(ctx).toNumber(v);
+        push(ctx, SwfValue::fromString(QString(QChar(char16_t(std::isnan(d) ? 0 : qint64(d) & 0xFFFF)))));
+        break;
+    }
+    case 0x30: { // RandomNumber
+        const double max = pop(ctx).toNumber(v);
+        m_random = m_random * 1103515245u + 12345u;
+        const quint32 r = (m_random >> 8) & 0xFFFFFF;
+        num(max >= 1 && !std::isnan(max) ? double(r % quint32(qMin(max, 16777216.0))) : 0);
+        break;
+    }
+    case 0x34: num(m_host->timeMs()); break; // GetTime
+    case 0x26: m_host->trace(pop(ctx).toString(v)); break; // Trace
+    case 0x99: // Jump
+        return jumpBy(p.s16());
+    case 0x9D: { // If
+        const int offset = p.s16();
+        if (pop(ctx).toBoolean(v))
+            return jumpBy(offset);
+        break;
+    }
+
+    // Variables and properties
+    case 0x1C: push(ctx, getVariable(ctx, pop(ctx).toString(v))); break; // GetVariable
+    case 0x1D: { // SetVariable
+        const SwfValue value = pop(ctx);
+        setVariable(ctx, pop(ctx).toString(v), value);
+        break;
+    }
+    case 0x3C: { // DefineLocal
+        const SwfValue value = pop(ctx);
+        const QString name = pop(ctx).toString(v);
+        if (ctx.locals)
+            ctx.locals->insert(name, value);
+        else
+            setVariable(ctx, name, value);
+        break;
+    }
+    case 0x41: { // DefineLocal2
+        const QString name = pop(ctx).toString(v);
+        if (ctx.locals) {
+            if (!ctx.locals->contains(name))
+                ctx.locals->insert(name, SwfValue());
+        }
+        break;
+    }
+    case 0x22: { // GetProperty
+        const double index = pop(ctx).toNumber(v);
+        const QString target = pop(ctx).toString(v);
+        SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
+        const int i = std::isnan(index) ? -1 : int(index);
+        bool found = false;
+        if (c && i >= 0 && i < int(std::size(propertyNames)))
+            push(ctx, clipProperty(c, QString::fromLatin1(propertyNames[i]), &found));
+        else
+            push(ctx, SwfValue());
+        break;
+    }
+    case 0x23: { // SetProperty
+        const SwfValue value = pop(ctx);
+        const double index = pop(ctx).toNumber(v);
+        const QString target = pop(ctx).toString(v);
+        SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
+        const int i = std::isnan(index) ? -1 : int(index);
+        if (c && i >= 0 && i < int(std::size(propertyNames)))
+            setClipProperty(c, QString::fromLatin1(propertyNames[i]), value);
+        break;
+    }
+    case 0x24: // CloneSprite
+        pop(ctx);
+        pop(ctx);
+        pop(ctx);
+        break;
+    case 0x25: pop(ctx); break; // RemoveSprite
+    case 0x27: { // StartDrag
+        pop(ctx);
+        pop(ctx);
+        if (pop(ctx).toBoolean(v)) {
+            for (int i = 0; i < 4; ++i)
+                pop(ctx);
+        }
+        break;
+    }
+    case 0x28: break; // EndDrag
+    case 0x45: { // TargetPath
+        const SwfValue o = pop(ctx);
+        if (o.isObject() && o.object->clip)
+            push(ctx, SwfValue::fromString(o.object->clip->targetPath()));
+        else
+            push(ctx, SwfValue());
+        break;
+    }
+
+    // Script version 5 and later
+    case 0x47: { // Add2
+        const SwfValue b = pop(ctx);
+        const SwfValue a = pop(ctx);
+        push(ctx, add(a, b));
+        break;
+    }
+    case 0x48: case 0x67: { // Less2, Greater
+        SwfValue b = pop(ctx);
+        SwfValue a = pop(ctx);
+        if (code == 0x67)
+            std::swap(a, b);
+        if (a.isString() && b.isString()) {
+            push(ctx, SwfValue::fromBool(a.string < b.string));
+        } else {
+            const double x = a.toNumber(v);
+            const double y = b.toNumber(v);
+            if (std::isnan(x) || std::isnan(y))
+                push(ctx, SwfValue());
+            else
+                push(ctx, SwfValue::fromBool(x < y));
+        }
+        break;
+    }
+    case 0x49: { // Equals2
+        const SwfValue b = pop(ctx);
+        const SwfValue a = pop(ctx);
+        push(ctx, SwfValue::fromBool(equals(a, b)));
+        break;
+    }
+    case 0x66: { // StrictEquals
+        const SwfValue b = pop(ctx);
+        const SwfValue a = pop(ctx);
+        push(ctx, SwfValue::fromBool(a.type == b.type && equals(a, b)));
+        break;
+    }
+    case 0x3F: { // Modulo
+        const double b = pop(ctx).toNumber(v);
+        const double a = pop(ctx).toNumber(v);
+        num(std::fmod(a, b));
+        break;
+    }
+    case 0x60: case 0x61: case 0x62: case 0x63: case 0x64: case 0x65: { // bit operations
+        const qint32 b = pop(ctx).toInt32(v);
+        const qint32 a = pop(ctx).toInt32(v);
+        double r = 0;
+        switch (code) {
+        case 0x60: r = a & b; break;
+        case 0x61: r = a | b; break;
+        case 0x62: r = a ^ b; break;
+        case 0x63: r = qint32(quint32(a) << (b & 31)); break;
+        case 0x64: r = a >> (b & 31); break;
+        default: r = double(quint32(a) >> (b & 31)); break;
+        }
+        num(r);
+        break;
+    }
+    case 0x50: num(pop(ctx).toNumber(v) + 1); break; // Increment
+    case 0x51: num(pop(ctx).toNumber(v) - 1); break; // Decrement
+    case 0x4A: num(pop(ctx).toNumber(v)); break; // ToNumber
+    case 0x4B: push(ctx, SwfValue::fromString(pop(ctx).toString(v))); break; // ToString
+    case 0x44: { // TypeOf
+        const SwfValue a = pop(ctx);
+        QString t;
+        switch (a.type) {
+        case SwfValue::Type::Undefined: t = QStringLiteral("undefined"); break;
+        case SwfValue::Type::Null: t = QStringLiteral("null"); break;
+        case SwfValue::Type::Boolean: t = QStringLiteral("boolean"); break;
+        case SwfValue::Type::Number: t = QStringLiteral("number"); break;
+        case SwfValue::Type::String: t = QStringLiteral("string"); break;
+        case SwfValue::Type::Object:
+            t = a.object->clip ? QStringLiteral("movieclip")
+                : a.object->isFunction() ? QStringLiteral("function")
+                                         : QStringLiteral("object");
+            break;
+        }
+        push(ctx, SwfValue::fromString(t));
+        break;
+    }
+    case 0x4E: { // GetMember
+        const QString name = pop(ctx).toString(v);
+        const SwfValue o = pop(ctx);
+        push(ctx, getMember(o, name));
+        break;
+    }
+    case 0x4F: { // SetMember
+        const SwfValue value = pop(ctx);
+        const QString name = pop(ctx).toString(v);
+        const SwfValue o = pop(ctx);
+        setMember(o, name, value);
+        break;
+    }
+    case 0x3A: { // Delete
+        const QString name = pop(ctx).toString(v);
+        const SwfValue o = pop(ctx);
+        push(ctx, SwfValue::fromBool(o.isObject() && o.object->properties.remove(name) > 0));
+        break;
+    }
+    case 0x3B: { // Delete2
+        const QString name = pop(ctx).toString(v);
+        bool removed = false;
+        if (ctx.locals && ctx.locals->remove(name) > 0)
+            removed = true;
+        else if (ctx.targetObject && ctx.targetObject->properties.remove(name) > 0)
+            removed = true;
+        else
+            removed = m_global->properties.remove(name) > 0;
+        push(ctx, SwfValue::fromBool(removed));
+        break;
+    }
+    case 0x42: { // InitArray
+        const double count = pop(ctx).toNumber(v);
+        QList<SwfValue> items;
+        const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size())));
+        for (qsizetype i = 0; i < n; ++i)
+            items.append(pop(ctx));
+        push(ctx, SwfValue::fromObject(newArray(items)));
+        break;
+    }
+    case 0x43: { // InitObject
+        const double count = pop(ctx).toNumber(v);
+        const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size() / 2)));
+        SwfObject *o = newObject(m_objectPrototype);
+        for (qsizetype i = 0; i < n; ++i) {
+            const SwfValue value = pop(ctx);
+            const QString name = pop(ctx).toString(v);
+            if (o)
+                o->set(name, value);
+        }
+        push(ctx, SwfValue::fromObject(o));
+        break;
+    }
+    case 0x46: case 0x55: { // Enumerate, Enumerate2
+        const SwfValue a = pop(ctx);
+        const SwfValue o = code == 0x46 ? getVariable(ctx, a.toString(v)) : a;
+        push(ctx, SwfValue::null());
+        if (o.isObject()) {
+            for (auto it = o.object->properties.constBegin(); it != o.object->properties.constEnd(); ++it)
+                push(ctx, SwfValue::fromString(it.key()));
+        }
+        break;
+    }
+    case 0x9B: case 0x8E: { // DefineFunction, DefineFunction2
+        const QString name = text(p.cstring());
+        const int paramCount = p.u16();
+        SwfFunctionCode fn;
+        fn.isFunction2 = code == 0x8E;
+        if (fn.isFunction2) {
+            fn.registerCount = p.u8();
+            const int low = p.u8();
+            const int high = p.u8();
+            fn.flags = quint16(low | (high << 8));
+        }
+        for (int i = 0; i < paramCount && !p.atEnd(); ++i) {
+            if (fn.isFunction2)
+                fn.paramRegisters.append(p.u8());
+            fn.params.append(text(p.cstring()));
+        }
+        const int size = p.u16();
+        fn.code = ctx.code;
+        fn.begin = next;
+        fn.end = qMin<qsizetype>(next + size, ctx.end);
+        fn.constants = ctx.constants;
+        ctx.pc = fn.end;
+        SwfObject *f = newObject(nullptr);
+        if (f) {
+            f->hasCode = true;
+            f->code = fn;
+            SwfObject *prototype = newObject(m_objectPrototype);
+            if (prototype) {
+                prototype->set(QStringLiteral("constructor"), SwfValue::fromObject(f));
+                f->set(QStringLiteral("prototype"), SwfValue::fromObject(prototype));
+            }
+        }
+        if (name.isEmpty()) {
+            push(ctx, SwfValue::fromObject(f));
+        } else if (ctx.locals) {
+            ctx.locals->insert(name, SwfValue::fromObject(f));
+        } else {
+            setVariable(ctx, name, SwfValue::fromObject(f));
+        }
+        break;
+    }
+    case 0x3D: { // CallFunction
+        const QString name = pop(ctx).toString(v);
+        const QList<SwfValue> args = popArgs();
+        push(ctx, call(getVariable(ctx, name), nullptr, args, clip));
+        break;
+    }
+    case 0x52: { // CallMethod
+        const SwfValue nameValue = pop(ctx);
+        const SwfValue object = pop(ctx);
+        const QList<SwfValue> args = popArgs();
+        const QString name = nameValue.toString(v);
+        if (nameValue.isNullish() || name.isEmpty()) {
+            push(ctx, call(object, ctx.self, args, clip));
+        } else {
+            const SwfValue fn = getMember(object, name);
+            SwfObject *self = object.isObject() ? object.object : nullptr;
+            SwfClip *where = self && self->clip ? self->clip : clip;
+            push(ctx, call(fn, self, args, where));
+        }
+        break;
+    }
+    case 0x40: { // NewObject
+        const QString name = pop(ctx).toString(v);
+        const QList<SwfValue> args = popArgs();
+        push(ctx, construct(getVariable(ctx, name), args, ctx));
+        break;
+    }
+    case 0x53: { // NewMethod
+        const SwfValue nameValue = pop(ctx);
+        const SwfValue object = pop(ctx);
+        const QList<SwfValue> args = popArgs();
+        const QString name = nameValue.toString(v);
+        const SwfValue ctor = (nameValue.isNullish() || name.isEmpty()) ? object : getMember(object, name);
+        push(ctx, construct(ctor, args, ctx));
+        break;
+    }
+    case 0x69: { // Extends
+        const SwfValue superclass = pop(ctx);
+        const SwfValue subclass = pop(ctx);
+        if (subclass.isObject() && superclass.isObject()) {
+            const SwfValue superPrototype = getMember(superclass, QStringLiteral("prototype"));
+            SwfObject *prototype = newObject(superPrototype.isObject() ? superPrototype.object : m_objectPrototype);
+            if (prototype) {
+                prototype->set(QStringLiteral("__constructor__"), superclass);
+                subclass.object->set(QStringLiteral("prototype"), SwfValue::fromObject(prototype));
+            }
+        }
+        break;
+    }
+    case 0x54: { // InstanceOf
+        const SwfValue ctor = pop(ctx);
+        const SwfValue o = pop(ctx);
+        bool result = false;
+        const SwfValue prototype = getMember(ctor, QStringLiteral("prototype"));
+        if (o.isObject() && prototype.isObject()) {
+            const SwfObject *p2 = o.object->prototype;
+            for (int i = 0; p2 && i < 64 && !result; ++i, p2 = p2->prototype)
+                result = p2 == prototype.object;
+        }
+        push(ctx, SwfValue::fromBool(result));
+        break;
+    }
+    case 0x2B: { // CastOp
+        const SwfValue o = pop(ctx);
+        pop(ctx);
+        push(ctx, o);
+        break;
+    }
+    case 0x2C: { // ImplementsOp
+        pop(ctx);
+        popArgs();
+        break;
+    }
+    case 0x3E: // Return
+        ctx.returnValue = pop(ctx);
+        ctx.finished = true;
+        return false;
+    case 0x2A: // Throw: nothing here catches, so the whole run ends
+        pop(ctx);
+        m_throwing = true;
+        return false;
+    case 0x8F: { // Try: run the try block, step over the catch block
+        const quint8 flags = p.u8();
+        const int trySize = p.u16();
+        const int catchSize = p.u16();
+        p.u16(); // finally size: the finally block runs as it follows
+        Q_UNUSED(flags);
+        if (catchSize > 0)
+            ctx.skips.append({next + trySize, next + trySize + catchSize});
+        break;
+    }
+    case 0x94: { // With
+        const int size = p.u16();
+        const SwfValue o = pop(ctx);
+        if (ctx.scopes.size() < 16)
+            ctx.scopes.append({o.isObject() ? o.object : nullptr, next + size});
+        break;
+    }
+    default:
+        break; // not known: skipped by its length
+    }
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "movie/swftypes.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QStringList>
+
+// A parsed SWF movie: the stage, the main timeline and the dictionary of the
+// characters it places. It is immutable once read, so any number of players may
+// share one instance.
+class SwfMovie
+{
+public:
+    enum class CharacterKind { None, Shape, Sprite, Button, Bitmap };
+
+    CharacterKind kind(quint16 id) const { return m_kinds.value(id, CharacterKind::None); }
+    bool hasCharacter(quint16 id) const { return m_kinds.contains(id); }
+    // First definition wins, as a later one with the same id is an error in the file.
+    bool claim(quint16 id, CharacterKind kind);
+
+    int frameCount() const { return int(timeline.frames.size()); }
+    QSizeF stageSize() const { return frameRect.size() / 20.0; } // pixels
+
+    int version = 0;
+    bool compressed = false;
+    QRectF frameRect; // twips
+    float frameRate = 12;
+    int declaredFrameCount = 0;
+    QColor backgroundColor = Qt::white;
+    quint32 fileAttributes = 0;
+    qsizetype fileSize = 0; // bytes after decompression, as the header counts them
+
+    SwfTimeline timeline;
+    QHash<quint16, SwfShape> shapes;
+    QHash<quint16, SwfTimeline> sprites;
+    QHash<quint16, SwfButton> buttons;
+    QHash<quint16, QImage> bitmaps;
+
+    // What was damaged or left out but did not stop the movie from playing.
+    QStringList warnings;
+
+private:
+    QHash<quint16, CharacterKind> m_kinds;
+};

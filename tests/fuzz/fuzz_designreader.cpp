@@ -1,0 +1,88 @@
+// Reads arbitrary bytes as a design file under a decimal-point and a
+// decimal-comma locale. A file that reads must write back to bytes that read
+// to the same design, so the reader and the writer are checked against each
+// other as well as for crashes.
+#include "designfiles/designcodec.h"
+
+#include <QBuffer>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// b is a read back after a was written: a lone LF in a's note was written
+// as a line break, so only the part before it comes back.
+bool sameDesign(const designfile::Design &a, const designfile::Design &b)
+{
+    const qsizetype lf = a.note.indexOf(u'\n');
+    if (a.tiles.size() != b.tiles.size() || a.history != b.history || b.note != (lf < 0 ? a.note : a.note.left(lf)))
+        return false;
+    for (qsizetype i = 0; i < a.tiles.size(); ++i) {
+        const auto &s = a.tiles[i];
+        const auto &t = b.tiles[i];
+        // Compared as values: -0 is written " 0 " and comes back as 0.
+        if (s.left != t.left || s.top != t.top || s.path != t.path)
+            return false;
+    }
+    return true;
+}
+
+void readOne(const QByteArray &bytes, const QLocale &locale)
+{
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    designfile::Design design;
+    QString error;
+    if (!designfile::readDesign(&in, &design, &error, locale)) {
+        if (!error.startsWith(QStringLiteral("строка ")))
+            std::abort();
+        return;
+    }
+    if (in.pos() > bytes.size())
+        std::abort();
+
+    // Encoding is lossless for text that came from the code page, so the
+    // design must survive a write and a second read unchanged.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    if (!designfile::writeDesign(&out, design, &error, locale))
+        std::abort();
+    out.close();
+    out.open(QIODevice::ReadOnly);
+    designfile::Design again;
+    if (!designfile::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
+        std::abort();
+}
+
+// The reader takes plain number lines by a short road; whatever it makes of
+// a line must be what QLocale makes of it.
+void convertOne(const QByteArray &bytes, const QLocale &locale)
+{
+    const QString line = designfile::decode(bytes.left(bytes.indexOf('\r')));
+    bool ok = false;
+    const double expected = locale.toDouble(line, &ok);
+    float single = 0;
+    const designfile::Conversion c = designfile::toSingle(line, locale, &single);
+    if (ok && std::isfinite(expected)) {
+        if (std::fabs(expected) < 3.4e38 && (c != designfile::Conversion::Ok || single != float(expected)))
+            std::abort();
+    } else if (c == designfile::Conversion::Ok) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QLocale c = QLocale::c();
+    static const QLocale ru(QLocale::Russian, QLocale::Russia);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    readOne(bytes, c);
+    readOne(bytes, ru);
+    convertOne(bytes, c);
+    convertOne(bytes, ru);
+    return 0;
+}

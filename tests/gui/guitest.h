@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/application.h"
+
+#include <QPoint>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class QWidget;
+
+namespace guitest {
+
+// A program folder of the test's own: the design folder's starting content
+// copied into a temporary folder, which is also made the current directory,
+// as the launchers do for the real program.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString designFolder() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+};
+
+// Answers every message box with the next of the given answers (OK once they
+// run out) and keeps the texts shown.
+class Messages
+{
+public:
+    Messages();
+    ~Messages();
+    void answerNext(App::Answer answer) { m_answers.append(answer); }
+    QStringList texts;
+
+private:
+    QList<App::Answer> m_answers;
+};
+
+// A drag with the real mouse: a move to the press point (so the control under
+// it records the grab offset), the press, moves in steps, the release. Points
+// are in the coordinates of `widget`; the release may lie outside it.
+void drag(QWidget *widget, QPoint from, QPoint to);
+void click(QWidget *widget, QPoint at);
+
+// Types text with real key events, Cyrillic letters included.
+void type(QWidget *widget, const QString &text);
+
+} // namespace guitest

@@ -1,0 +1,414 @@
+// Loading a design through the Files window: the progress captions and the one
+// yield per tile, round trips, damaged files, and what the user can do while
+// the load yields.
+#include "app/forms.h"
+#include "app/twips.h"
+#include "canvas/form1.h"
+#include "designfiles/designcodec.h"
+#include "designfiles/filelistbox.h"
+#include "designfiles/form2.h"
+#include "guitest.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr QPoint templateAt(64 + 20, 296 + 10);
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A design of n bricks in a row, with the given history and note.
+QByteArray design(int n, const QList<qint16> &history = {}, const QString &note = {})
+{
+    designfile::Design d;
+    for (int i = 0; i < n; ++i)
+        d.tiles.append({float(4500 + 450 * (i % 40)), float(345 * (1 + i / 40)), QStringLiteral("source\\кирпич1.gif")});
+    d.history = history;
+    d.note = note;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    designfile::writeDesign(&buffer, d, &error);
+    return buffer.data();
+}
+
+// Runs a function at the k-th yield of the load (counting from 1), once.
+class AtYield : public QObject
+{
+public:
+    AtYield(int k, std::function<void()> action)
+        : m_k(k)
+        , m_action(std::move(action))
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (++m_seen == m_k) {
+                m_timer.stop();
+                m_action();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    int m_k;
+    int m_seen = 0;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+class TestLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionsDuringTheYields_data();
+    void captionsDuringTheYields();
+    void roundTrip();
+    void historyAndNote();
+    void loadingTwiceGivesTheSameCanvas();
+    void damagedFiles_data();
+    void damagedFiles();
+    void unreadablePicturesKeepTheirPaths();
+    void nothingSelected();
+    void clearDuringTheYield();
+    void anotherLoadDuringTheYield();
+    void dropDuringTheYield();
+    void saveAndDeleteWaitForTheLoad();
+
+private:
+    Form1 *form1() { return Forms::form1(); }
+    Form2 *form2() { return Forms::form2(); }
+    QString put(const QString &name, const QByteArray &bytes);
+    void select(const QString &fileName);
+    void load(const QString &fileName);
+    QList<qint16> history();
+    bool fileIsOpen(const QString &path);
+
+    std::unique_ptr<guitest::ProgramFolder> m_folder;
+    std::unique_ptr<guitest::Messages> m_messages;
+};
+
+void TestLoad::init()
+{
+    m_folder = std::make_unique<guitest::ProgramFolder>();
+    m_messages = std::make_unique<guitest::Messages>();
+    Forms::showMain();
+    QVERIFY(QTest::qWaitForWindowExposed(form1()));
+}
+
+void TestLoad::cleanup()
+{
+    Forms::unloadAll();
+    m_messages.reset();
+    m_folder.reset();
+}
+
+QString TestLoad::put(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_folder->designFolder() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    file.close();
+    form2()->file1()->refresh();
+    return path;
+}
+
+void TestLoad::select(const QString &fileName)
+{
+    FileListBox *list = form2()->file1();
+    const QList<QListWidgetItem *> items = list->findItems(fileName, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+void TestLoad::load(const QString &fileName)
+{
+    select(fileName);
+    QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+}
+
+QList<qint16> TestLoad::history()
+{
+    QList<qint16> entries;
+    for (int k = 1; k <= form1()->store().orderCount(); ++k)
+        entries.append(form1()->store().orderEntry(k));
+    return entries;
+}
+
+bool TestLoad::fileIsOpen(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+        if (fd.symLinkTarget() == target)
+            return true;
+    }
+    return false;
+}
+
+void TestLoad::captionsDuringTheYields_data()
+{
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<QList<int>>("yields"); // which yields to look at, from 1
+    QTest::addColumn<QStringList>("seen");
+    QTest::newRow("3 tiles") << 3 << QList<int>{1, 2, 3}
+                             << QStringList{QStringLiteral("Label3"), QStringLiteral("загрузка  = 33%"),
+                                            QStringLiteral("загрузка  = 66%")};
+    // The double-precision product lies just below the whole number.
+    QTest::newRow("100 tiles") << 100 << QList<int>{30, 58, 59}
+                               << QStringList{QStringLiteral("загрузка  = 28%"), QStringLiteral("загрузка  = 56%"),
+                                              QStringLiteral("загрузка  = 57%")};
+}
+
+void TestLoad::captionsDuringTheYields()
+{
+    QFETCH(int, tiles);
+    QFETCH(QList<int>, yields);
+    QFETCH(QStringList, seen);
+    put(QStringLiteral("d.txt"), design(tiles));
+    QStringList captions;
+    QList<bool> labelShown;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (!form1()->activeLoad())
+            return;
+        captions.append(form1()->label3Caption());
+        labelShown.append(form1()->label3Visible());
+    });
+    probe.start();
+    load(QStringLiteral("d.txt"));
+    probe.stop();
+
+    QCOMPARE(captions.size(), tiles); // one yield per tile
+    QVERIFY(!labelShown.contains(false));
+    QStringList looked;
+    for (int k : yields)
+        looked.append(captions.at(k - 1));
+    QCOMPARE(looked, seen);
+    QCOMPARE(form1()->label3Caption(), QStringLiteral("загрузка  = 100%"));
+    QVERIFY(!form1()->label3Visible());
+
+    // The next load starts from the last caption.
+    captions.clear();
+    probe.start();
+    load(QStringLiteral("d.txt"));
+    probe.stop();
+    QCOMPARE(captions.first(), QStringLiteral("загрузка  = 100%"));
+}
+
+void TestLoad::roundTrip()
+{
+    // Tiles by real drags, one into the trash, the template into the trash.
+    guitest::drag(form1()->canvas(), templateAt, QPoint(700, 300)); // tile 1 at px 680, 290
+    guitest::drag(form1()->canvas(), templateAt, QPoint(900, 300));
+    guitest::drag(form1()->canvas(), QPoint(685, 295), QPoint(100, 680));
+    guitest::drag(form1()->canvas(), templateAt, QPoint(100, 690));
+    guitest::type(form1()->text2(), QStringLiteral("Фасад"));
+    QLineEdit *name = form2()->text1();
+    name->selectAll();
+    guitest::type(name, QStringLiteral("plan"));
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    const QByteArray saved = readAll(m_folder->designFolder() + QStringLiteral("/plan.txt"));
+    QVERIFY(saved.startsWith(" 3 \r\n"));
+
+    name->selectAll();
+    guitest::type(name, QStringLiteral("other"));
+    load(QStringLiteral("plan.txt"));
+    QCOMPARE(name->text(), QStringLiteral("plan"));
+    QCOMPARE(form1()->store().tileCount(), 3);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(form1()->store().element(i).visible); // trashed ones too, off the canvas
+    QCOMPARE(form1()->store().element(1).left, -10000.0f);
+    QCOMPARE(form1()->text2()->toPlainText(), QStringLiteral("Фасад"));
+
+    name->selectAll();
+    guitest::type(name, QStringLiteral("again"));
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QCOMPARE(readAll(m_folder->designFolder() + QStringLiteral("/again.txt")), saved);
+    QVERIFY(m_messages->texts.isEmpty());
+}
+
+void TestLoad::historyAndNote()
+{
+    put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\nвторая\nтретья")));
+    load(QStringLiteral("h.txt"));
+    QCOMPARE(history(), (QList<qint16>{1, 2, 1}));
+    const std::vector<int> &stack = form1()->store().stack();
+    QCOMPARE(stack.back(), 1);
+    QCOMPARE(*(stack.end() - 2), 2);
+    QCOMPARE(form1()->text2()->toPlainText(), QStringLiteral("первая"));
+
+    // An entry of 0 brings the template to the front.
+    put(QStringLiteral("z.txt"), design(1, {1, 0}));
+    load(QStringLiteral("z.txt"));
+    QCOMPARE(form1()->store().stack().back(), 0);
+}
+
+void TestLoad::loadingTwiceGivesTheSameCanvas()
+{
+    put(QStringLiteral("t.txt"), design(5, {3, 1}));
+    guitest::drag(form1()->canvas(), templateAt, QPoint(900, 600)); // unsaved, discarded
+    load(QStringLiteral("t.txt"));
+    const std::vector<int> firstStack = form1()->store().stack();
+    QCOMPARE(form1()->store().tileCount(), 5);
+    // The double click on the entry loads as the button does.
+    FileListBox *list = form2()->file1();
+    const QRect entry = list->visualItemRect(list->findItems(QStringLiteral("t.txt"), Qt::MatchExactly).first());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QCOMPARE(form1()->store().tileCount(), 5);
+    QCOMPARE(form1()->store().stack(), firstStack);
+    QCOMPARE(history(), (QList<qint16>{3, 1}));
+}
+
+void TestLoad::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    const QByteArray tile = " 900 \r\n 690 \r\nsource\\\xea\xe8\xf0\xef\xe8\xf7" "1.gif\r\n";
+    QTest::newRow("empty file") << QByteArray() << 1;
+    QTest::newRow("ends inside a tile") << QByteArray(" 2 \r\n") + tile + " 900 \r\n" << 6;
+    QTest::newRow("position not a number") << QByteArray(" 1 \r\n 9x0 \r\n") << 2;
+    QTest::newRow("negative count") << QByteArray("-1 \r\n") << 1;
+    QTest::newRow("fractional count") << QByteArray(" 1.5 \r\n") << 1;
+    QTest::newRow("count too large") << QByteArray(" 40000 \r\n") << 1;
+    QTest::newRow("history too long") << QByteArray(" 1 \r\n") + tile + " 1001 \r\n" << 5;
+    QTest::newRow("history missing") << QByteArray(" 1 \r\n") + tile << 5;
+    QTest::newRow("entry outside") << QByteArray(" 1 \r\n") + tile + " 1 \r\n 2 \r\n" << 6;
+    QTest::newRow("entry overflow") << QByteArray(" 1 \r\n") + tile + " 1 \r\n 40000 \r\n" << 6;
+    QTest::newRow("entry not a number") << QByteArray(" 1 \r\n") + tile + " 1 \r\n one \r\n" << 6;
+    QTest::newRow("ends inside the history") << QByteArray(" 1 \r\n") + tile + " 2 \r\n 1 \r\n" << 7;
+}
+
+void TestLoad::damagedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    const QString path = put(QStringLiteral("bad.txt"), bytes);
+    form1()->text2()->setPlainText(QStringLiteral("x"));
+    load(QStringLiteral("bad.txt"));
+
+    QCOMPARE(m_messages->texts.size(), 1);
+    QVERIFY2(m_messages->texts.first().contains(QStringLiteral("bad.txt")), qPrintable(m_messages->texts.first()));
+    QVERIFY2(m_messages->texts.first().contains(QStringLiteral("строка %1").arg(line)),
+             qPrintable(m_messages->texts.first()));
+    QCOMPARE(form1()->store().tileCount(), 0);
+    QVERIFY(!form1()->store().exists(1));
+    QVERIFY(!form1()->label3Visible());
+    QVERIFY(!fileIsOpen(path));
+    QCOMPARE(readAll(path), bytes);
+    // Still alive: a tile can be placed and a design loaded.
+    guitest::drag(form1()->canvas(), templateAt, QPoint(700, 400));
+    QCOMPARE(form1()->store().tileCount(), 1);
+}
+
+void TestLoad::unreadablePicturesKeepTheirPaths()
+{
+    QByteArray bytes(" 3 \r\n 0 \r\n 0 \r\nsource\\nothing.gif\r\n 450 \r\n 0 \r\nsource\r\n 900 \r\n 0 \r\n\r\n 0 \r\n\r\n");
+    put(QStringLiteral("p.txt"), bytes);
+    load(QStringLiteral("p.txt"));
+    QCOMPARE(form1()->store().tileCount(), 3);
+    QVERIFY(form1()->store().element(1).picture.isNull());
+    QCOMPARE(form1()->store().element(1).tag, QStringLiteral("source\\nothing.gif"));
+    QCOMPARE(form1()->store().element(2).tag, QStringLiteral("source")); // a folder is no picture
+    QCOMPARE(form1()->store().element(3).tag, QString());
+    QCOMPARE(m_messages->texts.size(), 1);
+    QVERIFY(m_messages->texts.first().contains(QStringLiteral("source\\nothing.gif")));
+    // Saving again loses nothing.
+    QLineEdit *name = form2()->text1();
+    name->selectAll();
+    guitest::type(name, QStringLiteral("p"));
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QCOMPARE(readAll(m_folder->designFolder() + QStringLiteral("/p.txt")), bytes);
+}
+
+void TestLoad::nothingSelected()
+{
+    guitest::drag(form1()->canvas(), templateAt, QPoint(700, 400));
+    QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+    QCOMPARE(m_messages->texts.size(), 1);
+    QCOMPARE(form1()->store().tileCount(), 0);
+    QVERIFY(!form1()->label3Visible());
+}
+
+void TestLoad::clearDuringTheYield()
+{
+    const QString path = put(QStringLiteral("big.txt"), design(50, {1, 2}, QStringLiteral("n")));
+    AtYield clear(10, [this] { QTest::mouseClick(form1()->command2(), Qt::LeftButton); });
+    load(QStringLiteral("big.txt"));
+    QCOMPARE(form1()->store().tileCount(), 0);
+    QVERIFY(!form1()->store().exists(1));
+    QCOMPARE(form1()->store().orderCount(), 0);
+    QVERIFY(!form1()->label3Visible());
+    QVERIFY(form1()->text2()->toPlainText().isEmpty());
+    QVERIFY(!fileIsOpen(path));
+    QVERIFY(m_messages->texts.isEmpty());
+}
+
+void TestLoad::anotherLoadDuringTheYield()
+{
+    put(QStringLiteral("a.txt"), design(50));
+    put(QStringLiteral("b.txt"), design(7, {7}, QStringLiteral("b")));
+    AtYield other(10, [this] { load(QStringLiteral("b.txt")); });
+    load(QStringLiteral("a.txt"));
+    QCOMPARE(form1()->store().tileCount(), 7);
+    QVERIFY(!form1()->store().exists(8));
+    for (int i = 1; i <= 7; ++i)
+        QVERIFY(form1()->store().element(i).visible);
+    QCOMPARE(history(), QList<qint16>{7});
+    QCOMPARE(form1()->text2()->toPlainText(), QStringLiteral("b"));
+    QCOMPARE(form2()->text1()->text(), QStringLiteral("b"));
+    QVERIFY(!form1()->label3Visible());
+}
+
+void TestLoad::dropDuringTheYield()
+{
+    put(QStringLiteral("a.txt"), design(20, {2}));
+    AtYield drop(5, [this] { guitest::drag(form1()->canvas(), templateAt, QPoint(900, 700)); });
+    load(QStringLiteral("a.txt"));
+    QCOMPARE(form1()->store().tileCount(), 21);
+    for (int i = 1; i <= 21; ++i)
+        QVERIFY(form1()->store().exists(i) && form1()->store().element(i).visible);
+    QVERIFY(!form1()->store().exists(22));
+    // The drop's stacking change follows the design's own history.
+    QCOMPARE(history(), (QList<qint16>{2, 21}));
+    QCOMPARE(form1()->store().stack().back(), 21);
+    QCOMPARE(form1()->label3Caption(), QStringLiteral("загрузка  = 95%")); // 20 of 21
+}
+
+void TestLoad::saveAndDeleteWaitForTheLoad()
+{
+    put(QStringLiteral("a.txt"), design(20));
+    QStringList during;
+    AtYield both(5, [this] {
+        QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+        QTest::mouseClick(form2()->command5(), Qt::LeftButton);
+    });
+    load(QStringLiteral("a.txt"));
+    QCOMPARE(m_messages->texts.size(), 2);
+    QCOMPARE(form1()->store().tileCount(), 20);
+    QVERIFY(QFile::exists(m_folder->designFolder() + QStringLiteral("/a.txt")));
+    QCOMPARE(form2()->file1()->count(), 1);
+}
+
+QTEST_MAIN(TestLoad)
+#include "test_load.moc"
