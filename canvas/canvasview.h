@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -24,6 +25,13 @@ public:
 // widgets and paints, from the tile store, the background and every
 // lightweight item in the one stacking order (sidebar, labels, template tile,
 // tiles). Hit testing finds the front-most visible item, as the user sees it.
+//
+// What it draws is kept in a picture of its own size, redrawn only where the
+// store changed: the buttons above the canvas make its paint region ragged,
+// which slows every single blit, so the picture is drawn with plain
+// rectangular clips and put on screen with one blit; a drag outline moving
+// over it costs no tile drawing at all. Every change of what the canvas shows
+// therefore goes through invalidate().
 class CanvasView : public QWidget
 {
     Q_OBJECT
@@ -51,11 +59,15 @@ public:
     // Items other than tiles bear keys -1, -2, ...
     void setItem(int key, const Item &item);
     Item &item(int key) { return m_items[size_t(-key - 1)]; }
-    void updateItem(int key);
+    void updateItem(int key) { invalidate(item(key).rect); }
 
     // The pixel rectangle of an element of the tile array.
     QRect elementRect(int index) const;
-    void updateElement(int index) { update(elementRect(index)); }
+    void updateElement(int index) { invalidate(elementRect(index)); }
+
+    // Marks part of the canvas to be drawn again from the store.
+    void invalidate(const QRect &rect);
+    void invalidateAll();
 
     int itemAt(QPointF pos) const;
 
@@ -67,7 +79,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void render(QPainter &painter, const QRect &rect) const;
+    // The largest fully opaque rectangle of a picture, worked out once per picture.
+    QRect opaqueRect(const QImage &picture) const;
+
     TileStore *m_store = nullptr;
+    QImage m_cache;
+    QRegion m_dirty;
+    mutable QHash<qint64, QRect> m_opaqueRects;
     CanvasListener *m_listener = nullptr;
     QColor m_backColor;
     QImage m_backPicture;

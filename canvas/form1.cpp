@@ -47,7 +47,9 @@ Form1::Form1()
 {
     setWindowTitle(QStringLiteral("ФАСАД"));
     setWindowIcon(Forms::applicationIcon());
-    QFont windowFont(QStringLiteral("Sans Serif"));
+    // The controls are sized for a narrow 8-point face.
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
     windowFont.setPointSizeF(8);
     setFont(windowFont);
     // The restored client area; the window opens maximized.
@@ -170,7 +172,7 @@ void Form1::Command2_Click()
     designfiles::stopLoad(*this);
     m_store.clear();
     m_text2->setPlainText(QString());
-    m_canvas->update();
+    m_canvas->invalidateAll();
 }
 
 void Form1::Command3_Click()
@@ -250,7 +252,7 @@ void Form1::tileChanging(int index)
 
 void Form1::tileChanged(int index)
 {
-    m_canvas->update(m_changingRect);
+    m_canvas->invalidate(m_changingRect);
     m_canvas->updateElement(index);
 }
 
@@ -401,7 +403,7 @@ void Form1::setLabel3Caption(const QString &caption)
         return;
     label.text = caption;
     if (label.visible)
-        m_canvas->update(label.rect);
+        m_canvas->invalidate(label.rect);
 }
 
 bool Form1::label3Visible() const
@@ -415,7 +417,7 @@ void Form1::setLabel3Visible(bool visible)
     if (label.visible == visible)
         return;
     label.visible = visible;
-    m_canvas->update(label.rect);
+    m_canvas->invalidate(label.rect);
 }
 
 void Form1::setTemplatePicture(const QImage &picture)

@@ -10,7 +10,53 @@ TileStore::TileStore()
     m_elements.resize(1);
     m_elements[0].exists = true;
     m_elements[0].visible = true;
-    m_stack.push_back(0);
+    pushFront(0);
+}
+
+int &TileStore::positionOf(int key)
+{
+    std::vector<int> &positions = key >= 0 ? m_tilePosition : m_itemPosition;
+    const size_t slot = key >= 0 ? size_t(key) : size_t(-key - 1);
+    if (slot >= positions.size())
+        positions.resize(slot + 1, -1);
+    return positions[slot];
+}
+
+void TileStore::pushFront(int key)
+{
+    positionOf(key) = int(m_stack.size());
+    m_stack.push_back(key);
+}
+
+void TileStore::sweepHoles()
+{
+    size_t kept = 0;
+    for (const int key : m_stack) {
+        if (key == noKey)
+            continue;
+        positionOf(key) = int(kept);
+        m_stack[kept++] = key;
+    }
+    m_stack.resize(kept);
+    m_holes = 0;
+}
+
+std::vector<int> TileStore::stack() const
+{
+    std::vector<int> keys;
+    keys.reserve(m_stack.size());
+    for (const int key : m_stack) {
+        if (key != noKey)
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+void TileStore::reserve(int elements)
+{
+    m_elements.reserve(size_t(elements));
+    m_tilePosition.reserve(size_t(elements));
+    m_stack.reserve(size_t(elements) + 16);
 }
 
 bool TileStore::exists(int index) const
@@ -26,7 +72,7 @@ void TileStore::createElement(int n)
     tile = m_elements[0];
     tile.visible = false;
     tile.exists = true;
-    m_stack.push_back(n);
+    pushFront(n);
 }
 
 void TileStore::destroyElement(int n)
@@ -34,7 +80,10 @@ void TileStore::destroyElement(int n)
     if (n <= 0 || !exists(n))
         return;
     m_elements[size_t(n)] = Tile();
-    m_stack.erase(std::find(m_stack.begin(), m_stack.end(), n));
+    int &position = positionOf(n);
+    m_stack[size_t(position)] = noKey;
+    position = -1;
+    ++m_holes;
     while (m_elements.size() > 1 && !m_elements.back().exists)
         m_elements.pop_back();
 }
@@ -49,8 +98,14 @@ int TileStore::addTile()
 void TileStore::clear()
 {
     m_elements.resize(1);
-    m_stack.erase(std::remove_if(m_stack.begin(), m_stack.end(), [](int key) { return key > 0; }),
-                  m_stack.end());
+    for (int &key : m_stack) {
+        if (key > 0) {
+            key = noKey;
+            ++m_holes;
+        }
+    }
+    m_tilePosition.resize(1);
+    sweepHoles();
     m_tileCount = 0;
     m_orderCount = 0;
 }
@@ -78,18 +133,21 @@ void TileStore::recordStackingChange(qint16 index)
 
 void TileStore::addStackItem(int key)
 {
-    m_stack.push_back(key);
+    pushFront(key);
 }
 
 void TileStore::bringToFront(int key)
 {
-    if (!m_stack.empty() && m_stack.back() == key)
+    if (key >= 0 && !exists(key))
         return;
-    auto it = std::find(m_stack.begin(), m_stack.end(), key);
-    if (it == m_stack.end())
+    int &position = positionOf(key);
+    if (position < 0 || position == int(m_stack.size()) - 1)
         return;
-    m_stack.erase(it);
-    m_stack.push_back(key);
+    m_stack[size_t(position)] = noKey;
+    ++m_holes;
+    pushFront(key);
+    if (m_holes > 64 && size_t(m_holes) * 2 > m_stack.size())
+        sweepHoles();
 }
 
 void TileStore::setPicture(Tile &tile, const QImage &picture)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <climits>
 #include <vector>
 
 // The picture-control array of the main window and its z-order history: element
@@ -64,14 +65,27 @@ public:
     // Stacking: keys >= 0 are elements of the array, keys < 0 other canvas items.
     void addStackItem(int key); // at the front
     void bringToFront(int key);
-    const std::vector<int> &stack() const { return m_stack; } // back to front
+    // Back to front. Bringing to the front leaves a hole (noKey) where the key
+    // stood, so it costs the same with a hundred tiles or thirty thousand;
+    // the holes are swept out now and then.
+    static constexpr int noKey = INT_MIN;
+    const std::vector<int> &stackSlots() const { return m_stack; }
+    std::vector<int> stack() const; // without the holes
+    void reserve(int elements);
 
     // Sets a picture; a picture control that does not stretch takes its size.
     static void setPicture(Tile &tile, const QImage &picture);
 
 private:
+    int &positionOf(int key);
+    void pushFront(int key);
+    void sweepHoles();
+
     std::vector<Tile> m_elements;
     std::vector<int> m_stack;
+    std::vector<int> m_tilePosition; // by element index; -1 when not stacked
+    std::vector<int> m_itemPosition; // by -key - 1
+    int m_holes = 0;
     int m_tileCount = 0;
     int m_orderCount = 0;
     std::array<qint16, historySize + 1> m_orderList{};

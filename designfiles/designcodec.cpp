@@ -16,10 +16,9 @@ namespace {
 // The code page as two tables, taken once from Qt's converter: decoding a
 // line is then a lookup per byte, and a character the code page lacks can be
 // told apart from one that maps to a control byte (ICU would give SUB).
-struct CodePage
-{
-    std::array<char16_t, 256> toUnicode{};
-    std::array<quint8, 65536> fromUnicode{};
+struct CodePage {
+    std::array<char16_t, 256> toUnicode {};
+    std::array<quint8, 65536> fromUnicode {};
 
     CodePage()
     {
@@ -60,15 +59,13 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-template<typename Char>
-bool isBlank(Char c)
+template<typename Char> bool isBlank(Char c)
 {
     // What QLocale trims around a number.
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-template<typename Char>
-bool isDigit(Char c)
+template<typename Char> bool isDigit(Char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -78,8 +75,7 @@ bool isDigit(Char c)
 // separator when it is one ASCII character, and a correctly rounded parse,
 // which is what QLocale gives for them too. Anything else (grouping,
 // exponents, long digit strings, other scripts) goes to QLocale.
-template<typename Char>
-bool plainNumberFast(const Char *p, qsizetype n, char separator, double *value)
+template<typename Char> bool plainNumberFast(const Char *p, qsizetype n, char separator, double *value)
 {
     qsizetype i = 0;
     while (i < n && isBlank(p[i]))
@@ -124,9 +120,8 @@ bool plainNumberFast(const Char *p, qsizetype n, char separator, double *value)
         return false;
     // Up to 15 digits and 22 decimals both sides of the division are exact
     // doubles, so the quotient is rounded once, correctly.
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     if (significant <= 15 && decimals <= 22) {
         const double v = double(mantissa) / powersOfTen[decimals];
         *value = negative ? -v : v;
@@ -246,7 +241,8 @@ QByteArray encode(QStringView text)
         const quint8 b = page.fromUnicode[u];
         *dst++ = b ? char(b) : '?';
         // A character outside the Basic Multilingual Plane is one character: one "?".
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text.at(i + 1).unicode()))
             ++i;
     }
     out.truncate(dst - out.constData());
@@ -282,11 +278,12 @@ QByteArray paddedNumber(double value, const QLocale &locale)
     // that a single does not have.
     const bool exponentForm = std::fabs(target) >= float(exactWhole);
     QByteArray text;
-    for (int precision : {0, 9}) {
+    for (int precision : { 0, 9 }) {
         QByteArray digits;
         int exponent = 0;
         significantDigits(target, precision, &digits, &exponent);
-        text = exponentForm ? layOutExponent(digits, exponent, separator) : layOut(digits, exponent, separator);
+        text = exponentForm ? layOutExponent(digits, exponent, separator)
+                            : layOut(digits, exponent, separator);
         // Read back as the reader will; a locale that reads numbers its own
         // way may need the longer form.
         double back = 0;
@@ -435,6 +432,9 @@ DesignWriter::DesignWriter(QIODevice *device, const QLocale &locale)
     : m_device(device)
     , m_locale(locale)
 {
+    // The line ends are bytes of the format, never the platform's.
+    if (m_device && m_device->isOpen())
+        m_device->setTextModeEnabled(false);
 }
 
 void DesignWriter::put(const QByteArray &bytes)
@@ -506,12 +506,15 @@ DesignReader::DesignReader(QIODevice *device, const QLocale &locale)
     , m_locale(locale)
     , m_separator(asciiSeparator(locale))
 {
+    // Text mode would drop the CRs that end the lines.
+    if (m_device && m_device->isOpen())
+        m_device->setTextModeEnabled(false);
 }
 
 bool DesignReader::refill()
 {
     // What was peeked so far has been used up: take it from the device, then
-    // look at the next piece without taking it yet.
+    // look at the next chunk without taking it yet.
     if (!m_device || m_atEnd)
         return false;
     if (!m_chunk.isEmpty())
@@ -552,23 +555,23 @@ bool DesignReader::nextLine(QByteArrayView *line)
             m_pos = m_chunk.size();
             continue;
         }
-        const QByteArrayView piece(begin, cr - begin);
+        const QByteArrayView part(begin, cr - begin);
         m_pos = (cr - m_chunk.constData()) + 1;
         if (carried)
-            m_carry.append(piece);
+            m_carry.append(part);
         if (m_pos < m_chunk.size()) {
             if (m_chunk.at(m_pos) == '\n')
                 ++m_pos;
         } else {
-            // The CR closes this piece: whether an LF follows is in the next one.
+            // The CR closes this chunk: whether an LF follows is in the next one.
             if (!carried) {
-                m_carry = piece.toByteArray();
+                m_carry = part.toByteArray();
                 carried = true;
             }
             if (refill() && m_chunk.at(0) == '\n')
                 m_pos = 1;
         }
-        *line = carried ? QByteArrayView(m_carry) : piece;
+        *line = carried ? QByteArrayView(m_carry) : part;
         return true;
     }
 }
@@ -617,7 +620,7 @@ bool DesignReader::readTileCount(int *count)
 
 bool DesignReader::readTile(float *left, float *top, QString *path)
 {
-    for (float *value : {left, top}) {
+    for (float *value : { left, top }) {
         QByteArrayView line;
         if (!takeLine(&line))
             return false;

@@ -22,9 +22,10 @@ QString decode(QByteArrayView bytes);
 
 // The writer's rendering of a number line, without the line end: "-" or " ",
 // the digits, " ". Whole values below 2^53 in magnitude are written as plain
-// digits, exactly. Anything else gets seven significant digits when they read
-// back to the same single-precision value under the locale, else eight or
-// nine (a file never loses a value). Fractions are plain digits with the
+// digits, exactly. Anything else gets the fewest significant digits that read
+// back to the same single-precision value under the locale: seven or fewer
+// wherever seven do, eight or nine only where they do not (a file never loses
+// a value). Fractions are plain digits with the
 // locale's decimal separator, however small; the exponent form
 // ("1.234568E+20") is kept for whole values too large for exact plain digits.
 // Non-finite values and values beyond single precision, which no tile holds,
@@ -49,10 +50,10 @@ enum class Conversion { Ok, NotANumber, Overflow };
 Conversion toSingle(QStringView line, const QLocale &locale, float *out);
 Conversion toInt16(QStringView line, const QLocale &locale, qint16 *out); // rounds half to even
 
-// Writes one design in one pass: every line ends with CR LF; the note's own
-// line breaks (\n, \r\n or \r in the QString) are written as CR LF.
-class DesignWriter
-{
+// Writes one design in one pass: every line ends with CR LF, whatever the
+// device's text mode (it is turned off); the note's own line breaks (\n,
+// \r\n or \r in the QString) are written as CR LF.
+class DesignWriter {
 public:
     explicit DesignWriter(QIODevice *device, const QLocale &locale = QLocale::system());
     DesignWriter(const DesignWriter &) = delete;
@@ -78,12 +79,14 @@ private:
 // Reads one design in one pass, a line at a time, so the caller acts on each
 // line as it is read. A line ends at CR, at CR LF, or at the end of the file; a
 // lone LF stays inside the line; nothing after the final CR LF is a line. The
-// device is read in large pieces that are peeked and only skipped once used,
+// device is read in large chunks that are peeked and only skipped once used,
 // so after the note line the device stands right behind it and nothing past
-// it has been taken. Each read reports failure with the line number and what
-// was wrong; after a failure every further read fails the same way.
-class DesignReader
-{
+// it has been taken. The device holds the whole file (a file or a buffer): a
+// sequential device with nothing ready counts as ended; its text mode is
+// turned off, as it would drop the CRs that end the lines. Each read reports
+// failure with the line number and what was wrong; after a failure every
+// further read fails the same way.
+class DesignReader {
 public:
     explicit DesignReader(QIODevice *device, const QLocale &locale = QLocale::system());
     DesignReader(const DesignReader &) = delete;
@@ -93,7 +96,8 @@ public:
     bool readTile(float *left, float *top, QString *path); // three lines
     bool readHistoryLength(int *count); // leading-number parse, nearest 16-bit (half to even);
                                         // overflow, negative or > 1000 is damage
-    bool readEntry(int tileCount, qint16 *entry); // locale conversion to 16 bits; outside 0..tileCount is damage
+    // Locale conversion to 16 bits; outside 0..tileCount is damage.
+    bool readEntry(int tileCount, qint16 *entry);
     QString readNote(); // the first note line; a file that ends before it gives ""
     int lineNumber() const; // of the line last read (1-based); after a failure, the line that failed
     QString errorString() const; // what was wrong, for a message box; includes nothing about the UI
@@ -118,10 +122,8 @@ private:
     QString m_error;
 };
 
-struct Design
-{
-    struct Tile
-    {
+struct Design {
+    struct Tile {
         float left = 0;
         float top = 0;
         QString path;
@@ -132,7 +134,7 @@ struct Design
 };
 // Whole-file conveniences for tests, the fuzzer and benchmarks, built on the two classes.
 bool readDesign(QIODevice *device, Design *design, QString *error, const QLocale &locale = QLocale::system());
-bool writeDesign(QIODevice *device, const Design &design, QString *error,
-                 const QLocale &locale = QLocale::system());
+bool writeDesign(
+    QIODevice *device, const Design &design, QString *error, const QLocale &locale = QLocale::system());
 
 } // namespace designfile

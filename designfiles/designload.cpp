@@ -57,7 +57,7 @@ void DesignLoad::fail(const QString &why)
     m_file.close();
     m_form.store().clear();
     m_form.text2()->setPlainText(QString());
-    m_form.canvas()->update();
+    m_form.canvas()->invalidateAll();
     m_form.setLabel3Visible(false);
     m_form.setActiveLoad(nullptr);
     App::message(QStringLiteral("Не удалось загрузить рисунок \"%1\": %2").arg(m_fileName, why));
@@ -79,6 +79,7 @@ void DesignLoad::run()
     if (!reader.readTileCount(&count))
         return fail(reader.errorString());
     store.setTileCount(count);
+    store.reserve(count + 1);
 
     for (int i = 1; i <= count; ++i) {
         store.createElement(i);
@@ -129,7 +130,7 @@ void DesignLoad::run()
         if (store.exists(i))
             store.element(i).visible = true;
     }
-    m_form.canvas()->update();
+    m_form.canvas()->invalidateAll();
     m_form.setLabel3Visible(false);
     m_form.setActiveLoad(nullptr);
 

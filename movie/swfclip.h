@@ -60,7 +60,7 @@ public:
 
     int currentFrame = 0; // 0-based
     bool playing = true;
-    bool placedThisTick = false;
+    int bornTick = -1; // the player's tick in which it was placed: it steps from the next
     QString name;
     int depth = 0;
     int nesting = 0;

@@ -207,10 +207,12 @@ QString SwfInterpreter::text(const QByteArray &raw) const
     return SwfBitReader::decodeText(raw, m_version);
 }
 
-QString SwfInterpreter::clampString(QString s) const
+QString SwfInterpreter::clampString(QString s)
 {
     if (s.size() > maxString)
         s.truncate(maxString);
+    // Building long strings costs steps, so doubling one in a loop ends soon.
+    m_steps -= int(s.size() / 64);
     return s;
 }
 

@@ -83,7 +83,7 @@ private:
     SwfValue construct(const SwfValue &constructor, const QList<SwfValue> &args, Context &ctx);
     bool equals(const SwfValue &a, const SwfValue &b);
     SwfValue add(const SwfValue &a, const SwfValue &b);
-    QString clampString(QString s) const;
+    QString clampString(QString s);
     QString text(const QByteArray &raw) const;
     void installBuiltins();
 

@@ -36,9 +36,7 @@ void SwfPlayer::advance()
 
 void SwfPlayer::step(SwfClip *clip)
 {
-    if (clip->placedThisTick) {
-        clip->placedThisTick = false;
-    } else if (clip->playing) {
+    if (clip->bornTick != m_ticks && clip->playing) {
         const int count = clip->frameCount();
         if (count > 1) {
             const int next = clip->currentFrame + 1;
@@ -134,7 +132,7 @@ void SwfPlayer::instantiate(SwfClip *clip, int depth, SwfDisplayObject &object)
     auto child = std::make_shared<SwfClip>(&it.value(), object.state.characterId, clip, &m_liveClips);
     child->name = object.state.name;
     child->depth = depth;
-    child->placedThisTick = true;
+    child->bornTick = m_ticks;
     object.clip = child;
     showFrame(child.get(), 0, true);
 }

@@ -29,46 +29,62 @@ double toSrgb(double c)
     return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
 }
 
-// Qt blends stops in sRGB; blending in linear light is drawn as a run of sRGB stops.
-QGradientStops linearLightStops(const QGradientStops &stops)
+// The colour ramp as Flash builds it: 256 entries, stops at their ratios (a
+// stop with the same ratio as the one before takes the next entry), blended in
+// sRGB or in linear light, each entry one flat step. Handing Qt the steps keeps
+// Qt from blending between stops that share a ratio, which it cannot represent.
+QGradientStops rampStops(const QGradientStops &stops, const SwfColorTransform &cx, bool linearLight)
 {
-    constexpr int steps = 8;
-    QGradientStops out;
-    for (qsizetype i = 0; i < stops.size(); ++i) {
-        out.append(stops[i]);
-        if (i + 1 == stops.size())
-            break;
-        const auto &[p0, c0] = stops[i];
-        const auto &[p1, c1] = stops[i + 1];
-        if (p1 - p0 < 1e-4)
-            continue;
-        for (int s = 1; s < steps; ++s) {
-            const double t = double(s) / steps;
-            auto mix = [t](int a, int b) {
-                const double v = toLinear(a / 255.0) * (1 - t) + toLinear(b / 255.0) * t;
-                return qBound(0, int(std::lround(toSrgb(v) * 255.0)), 255);
-            };
-            const int alpha = qBound(0, int(std::lround(c0.alpha() * (1 - t) + c1.alpha() * t)), 255);
-            out.append({p0 + (p1 - p0) * t,
-                        QColor(mix(c0.red(), c1.red()), mix(c0.green(), c1.green()), mix(c0.blue(), c1.blue()), alpha)});
-        }
-    }
-    return out;
-}
-
-QGradientStops transformedStops(const QGradientStops &stops, const SwfColorTransform &cx)
-{
-    QGradientStops out;
-    out.reserve(stops.size());
-    qreal last = -1;
+    struct Entry
+    {
+        int position = 0;
+        QColor color;
+    };
+    QList<Entry> entries;
+    int last = -1;
     for (const auto &stop : stops) {
-        // Stops with equal ratios each take the next of the 256 steps of the
-        // ramp, as Flash draws them; Qt would keep only one stop per position.
-        qreal pos = qBound<qreal>(0.0, stop.first, 1.0);
-        if (pos <= last)
-            pos = qMin<qreal>(1.0, last + 1.0 / 255.0);
-        last = pos;
-        out.append({pos, cx.apply(stop.second)});
+        int position = qBound(0, int(std::lround(stop.first * 255.0)), 255);
+        if (position <= last)
+            position = qMin(255, last + 1);
+        last = position;
+        entries.append({position, cx.apply(stop.second)});
+    }
+    if (entries.isEmpty())
+        return {{0.0, QColor(Qt::transparent)}, {1.0, QColor(Qt::transparent)}};
+    auto blend = [linearLight](const QColor &a, const QColor &b, double t) {
+        auto channel = [&](int x, int y) {
+            if (!linearLight)
+                return qBound(0, int(std::lround(x * (1 - t) + y * t)), 255);
+            const double v = toLinear(x / 255.0) * (1 - t) + toLinear(y / 255.0) * t;
+            return qBound(0, int(std::lround(toSrgb(v) * 255.0)), 255);
+        };
+        const int alpha = qBound(0, int(std::lround(a.alpha() * (1 - t) + b.alpha() * t)), 255);
+        return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()), alpha);
+    };
+    QGradientStops out;
+    out.reserve(512);
+    qsizetype k = 0;
+    for (int i = 0; i < 256; ++i) {
+        while (k + 1 < entries.size() && entries[k + 1].position <= i)
+            ++k;
+        QColor color;
+        if (i <= entries.first().position) {
+            color = entries.first().color;
+        } else if (k + 1 >= entries.size()) {
+            color = entries.last().color;
+        } else {
+            const Entry &a = entries[k];
+            const Entry &b = entries[k + 1];
+            color = blend(a.color, b.color, double(i - a.position) / double(b.position - a.position));
+        }
+        const qreal from = i / 256.0;
+        const qreal to = (i + 1) / 256.0 - 1e-7;
+        if (!out.isEmpty() && out.last().second == color) {
+            out.last().first = to;
+            continue;
+        }
+        out.append({from, color});
+        out.append({to, color});
     }
     return out;
 }
@@ -306,8 +322,7 @@ QBrush SwfRenderer::brushFor(const SwfFillStyle &style, const SwfColorTransform 
             gradient = QLinearGradient(-gradientHalf, 0, gradientHalf, 0);
         else
             gradient = QRadialGradient(QPointF(0, 0), gradientHalf, QPointF(style.focalPoint * gradientHalf, 0));
-        const QGradientStops stops = transformedStops(style.stops, cx);
-        gradient.setStops(style.linearRgb ? linearLightStops(stops) : stops);
+        gradient.setStops(rampStops(style.stops, cx, style.linearRgb));
         gradient.setSpread(style.spread == SwfFillStyle::Spread::Reflect  ? QGradient::ReflectSpread
                            : style.spread == SwfFillStyle::Spread::Repeat ? QGradient::RepeatSpread
                                                                            : QGradient::PadSpread);

@@ -11,6 +11,7 @@ from xsession import Program, XSession, wait_for
 TEMPLATE = (64 + 30, 296 + 11)
 BARE = (700, 400)
 TRASH = (64 + 60, 640 + 30)
+SNAP_BOX = (64 + 8, 608 + 8)
 
 
 def close_enough(a, b, tolerance=24):
@@ -28,8 +29,7 @@ def main(bin_dir):
             assert width >= 1900 and height >= 1000, "not maximized: %dx%d" % (width, height)
 
             # The Files window stands in front of the main window.
-            fx, fy, fw, fh = x.geometry(files)
-            assert x.run(["xdotool", "getwindowfocus"]).strip() in (files, ""), "Files window not in front"
+            wait_for(lambda: x.is_above(files, main_window), "the Files window in front", timeout=10)
 
             def at(point):
                 return (left + point[0], top + point[1])
@@ -38,6 +38,8 @@ def main(bin_dir):
             meadow = x.pixel(*at(BARE))
             assert not close_enough(brick, meadow), (brick, meadow)
 
+            # Without snapping the tile lands with its grab point under the pointer.
+            x.click(*at(SNAP_BOX))
             x.drag(at(TEMPLATE), at(BARE))
             wait_for(lambda: close_enough(x.pixel(*at(BARE)), brick), "the tile on the canvas")
 

@@ -80,6 +80,16 @@ class XSession:
     def wait_gone(self, name, timeout=TIMEOUT):
         wait_for(lambda: not self.visible_windows(name), "window %s to go" % name, timeout)
 
+    def stacking(self):
+        """Client windows from the bottom up, as decimal ids."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        ids = out.split("#")[-1].replace(",", " ").split()
+        return [str(int(i, 16)) for i in ids]
+
+    def is_above(self, upper, lower):
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
     def geometry(self, window):
         """The client area: absolute x, y, width, height."""
         info = self.run(["xwininfo", "-id", window])

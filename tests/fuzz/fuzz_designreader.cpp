@@ -16,7 +16,8 @@ namespace {
 bool sameDesign(const designfile::Design &a, const designfile::Design &b)
 {
     const qsizetype lf = a.note.indexOf(u'\n');
-    if (a.tiles.size() != b.tiles.size() || a.history != b.history || b.note != (lf < 0 ? a.note : a.note.left(lf)))
+    if (a.tiles.size() != b.tiles.size() || a.history != b.history
+        || b.note != (lf < 0 ? a.note : a.note.left(lf)))
         return false;
     for (qsizetype i = 0; i < a.tiles.size(); ++i) {
         const auto &s = a.tiles[i];

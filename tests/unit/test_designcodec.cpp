@@ -16,10 +16,13 @@ namespace {
 
 // A device that cannot seek, as a pipe: the reader must not take from it
 // more than the lines it uses.
-class PipeDevice : public QIODevice
-{
+class PipeDevice : public QIODevice {
 public:
-    explicit PipeDevice(const QByteArray &data) : m_data(data) { open(QIODevice::ReadOnly); }
+    explicit PipeDevice(const QByteArray &data)
+        : m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return m_data.size() - m_pos + QIODevice::bytesAvailable(); }
 
@@ -60,8 +63,8 @@ Design design(QList<Design::Tile> tiles, QList<qint16> history, const QString &n
 
 Design workedExample()
 {
-    return design({tile(900, 690, u"source\\кирпич1.gif"_qs), tile(-10000, 9600, u"source\\окно1.gif"_qs)}, {1, 2, 2},
-                  u"Фасад"_qs);
+    return design({ tile(900, 690, u"source\\кирпич1.gif"_qs), tile(-10000, 9600, u"source\\окно1.gif"_qs) },
+        { 1, 2, 2 }, u"Фасад"_qs);
 }
 
 QByteArray cp1251(const char *utf8)
@@ -91,22 +94,16 @@ Design readBytes(const QByteArray &bytes, const QLocale &locale, bool *ok, QStri
     return d;
 }
 
-QByteArray padTo(qsizetype size, char fill)
-{
-    return QByteArray(size, fill);
-}
-
 } // namespace
 
-class TestDesignCodec : public QObject
-{
+class TestDesignCodec : public QObject {
     Q_OBJECT
 
 private slots:
     void writeAndReadBack_data();
     void writeAndReadBack();
-    void lineEnds_data();
-    void lineEnds();
+    void readFile_data();
+    void readFile();
     void readStopsAtNote_data();
     void readStopsAtNote();
     void leadingNumber_data();
@@ -137,38 +134,47 @@ void TestDesignCodec::writeAndReadBack_data()
 
     const QLocale c = QLocale::c();
     const QLocale ru(QLocale::Russian, QLocale::Russia);
-    const QByteArray example = " 2 \r\n 900 \r\n 690 \r\n" + cp1251("source\\кирпич1.gif") + "\r\n-10000 \r\n 9600 \r\n"
-        + cp1251("source\\окно1.gif") + "\r\n 3 \r\n 1 \r\n 2 \r\n 2 \r\n" + cp1251("Фасад") + "\r\n";
+    const QByteArray example = " 2 \r\n 900 \r\n 690 \r\n" + cp1251("source\\кирпич1.gif")
+        + "\r\n-10000 \r\n 9600 \r\n" + cp1251("source\\окно1.gif") + "\r\n 3 \r\n 1 \r\n 2 \r\n 2 \r\n"
+        + cp1251("Фасад") + "\r\n";
     QCOMPARE(example.size(), 101);
     QCOMPARE(example.count("\r\n"), 12);
     QTest::newRow("worked example") << workedExample() << c << example << workedExample();
-    QTest::newRow("worked example, decimal comma locale") << workedExample() << ru << example << workedExample();
+    QTest::newRow("worked example, decimal comma locale")
+        << workedExample() << ru << example << workedExample();
 
-    const Design noHistory = design({tile(0, 0, u"source\\a.gif"_qs)}, {}, u"n"_qs);
-    QTest::newRow("empty history") << noHistory << c << QByteArray(" 1 \r\n 0 \r\n 0 \r\nsource\\a.gif\r\n 0 \r\nn\r\n")
+    const Design noHistory = design({ tile(0, 0, u"source\\a.gif"_qs) }, {}, u"n"_qs);
+    QTest::newRow("empty history") << noHistory << c
+                                   << QByteArray(" 1 \r\n 0 \r\n 0 \r\nsource\\a.gif\r\n 0 \r\nn\r\n")
                                    << noHistory;
 
-    const Design noNote = design({tile(15, 30, u"p"_qs)}, {1}, QString());
-    QTest::newRow("empty note") << noNote << c << QByteArray(" 1 \r\n 15 \r\n 30 \r\np\r\n 1 \r\n 1 \r\n\r\n") << noNote;
+    const Design noNote = design({ tile(15, 30, u"p"_qs) }, { 1 }, QString());
+    QTest::newRow("empty note") << noNote << c << QByteArray(" 1 \r\n 15 \r\n 30 \r\np\r\n 1 \r\n 1 \r\n\r\n")
+                                << noNote;
 
     const QByteArray head = " 1 \r\n 15 \r\n 30 \r\np\r\n 0 \r\n";
-    const Design firstLine = design({tile(15, 30, u"p"_qs)}, {}, u"один"_qs);
-    for (const QString &breaks : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
+    const Design firstLine = design({ tile(15, 30, u"p"_qs) }, {}, u"один"_qs);
+    for (const QString &breaks : { u"\n"_qs, u"\r\n"_qs, u"\r"_qs }) {
         const QString note = u"один"_qs + breaks + u"два"_qs + breaks + u"три"_qs;
-        QTest::addRow("three-line note, breaks %s", qPrintable(breaks == u"\n"_qs ? u"LF"_qs : breaks == u"\r"_qs ? u"CR"_qs : u"CR LF"_qs))
-            << design({tile(15, 30, u"p"_qs)}, {}, note) << c << head + cp1251("один\r\nдва\r\nтри\r\n") << firstLine;
+        QTest::addRow("three-line note, breaks %s",
+            qPrintable(breaks == u"\n"_qs ? u"LF"_qs
+                    : breaks == u"\r"_qs  ? u"CR"_qs
+                                          : u"CR LF"_qs))
+            << design({ tile(15, 30, u"p"_qs) }, {}, note) << c << head + cp1251("один\r\nдва\r\nтри\r\n")
+            << firstLine;
     }
 
-    const Design fraction = design({tile(967.5f, -0.5f, u"p"_qs)}, {}, QString());
-    QTest::newRow("fractions, decimal comma") << fraction << ru << QByteArray(" 1 \r\n 967,5 \r\n-0,5 \r\np\r\n 0 \r\n\r\n")
-                                              << fraction;
-    QTest::newRow("fractions, C locale") << fraction << c << QByteArray(" 1 \r\n 967.5 \r\n-0.5 \r\np\r\n 0 \r\n\r\n")
-                                         << fraction;
+    const Design fraction = design({ tile(967.5f, -0.5f, u"p"_qs) }, {}, QString());
+    QTest::newRow("fractions, decimal comma")
+        << fraction << ru << QByteArray(" 1 \r\n 967,5 \r\n-0,5 \r\np\r\n 0 \r\n\r\n") << fraction;
+    QTest::newRow("fractions, C locale")
+        << fraction << c << QByteArray(" 1 \r\n 967.5 \r\n-0.5 \r\np\r\n 0 \r\n\r\n") << fraction;
 
-    const Design lacking = design({tile(0, 0, u"source\\中.gif"_qs)}, {}, u"дом 😀"_qs);
+    const Design lacking = design({ tile(0, 0, u"source\\中.gif"_qs) }, {}, u"дом 😀"_qs);
     QTest::newRow("characters the code page lacks")
-        << lacking << c << QByteArray(" 1 \r\n 0 \r\n 0 \r\nsource\\?.gif\r\n 0 \r\n") + cp1251("дом ?") + "\r\n"
-        << design({tile(0, 0, u"source\\?.gif"_qs)}, {}, u"дом ?"_qs);
+        << lacking << c
+        << QByteArray(" 1 \r\n 0 \r\n 0 \r\nsource\\?.gif\r\n 0 \r\n") + cp1251("дом ?") + "\r\n"
+        << design({ tile(0, 0, u"source\\?.gif"_qs) }, {}, u"дом ?"_qs);
 
     QList<qint16> full;
     for (int j = 0; j < 1000; ++j)
@@ -177,7 +183,7 @@ void TestDesignCodec::writeAndReadBack_data()
     for (qint16 entry : full)
         fullBytes += entry == 1 ? " 1 \r\n" : " 2 \r\n";
     fullBytes += "\r\n";
-    const Design fullHistory = design({tile(0, 0, u"a"_qs), tile(0, 0, u"b"_qs)}, full, QString());
+    const Design fullHistory = design({ tile(0, 0, u"a"_qs), tile(0, 0, u"b"_qs) }, full, QString());
     QTest::newRow("history of 1000") << fullHistory << c << fullBytes << fullHistory;
 }
 
@@ -200,52 +206,72 @@ void TestDesignCodec::writeAndReadBack()
     compareDesigns(read, readBack);
 }
 
-// Lines end at CR, CR LF or the end of the file, wherever the reader's pieces
-// of the device happen to end.
-void TestDesignCodec::lineEnds_data()
+// Files the writer would not make: other line ends (wherever the reader's
+// chunks of the device happen to end) and other forms of the count lines.
+void TestDesignCodec::readFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Design>("expected");
 
-    const Design one = design({tile(1, 2, u"p"_qs)}, {1}, u"n"_qs);
+    const Design one = design({ tile(1, 2, u"p"_qs) }, { 1 }, u"n"_qs);
     QTest::newRow("CR LF") << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 1 \r\n 1 \r\nn\r\n") << one;
     QTest::newRow("CR alone") << QByteArray(" 1 \r 1 \r 2 \rp\r 1 \r 1 \rn\r") << one;
-    QTest::newRow("mixed, note ended by the file") << QByteArray(" 1 \r 1 \r\n 2 \rp\r\n 1 \r 1 \r\nn") << one;
-    QTest::newRow("CR then CR LF is an empty line")
-        << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 0 \r\r\nn\r\n") << design({tile(1, 2, u"p"_qs)}, {}, QString());
-    QTest::newRow("lone LF stays in the line")
-        << QByteArray(" 1 \r\n 1 \r\n 2 \r\na\nb\r\n 0 \r\nx\ny\r\n")
-        << design({tile(1, 2, u"a\nb"_qs)}, {}, u"x\ny"_qs);
-    QTest::newRow("LF around a count and a position")
-        << QByteArray("\n1\n\r\n\n1\n\r\n 2 \r\np\r\n 0 \r\n\r\n") << design({tile(1, 2, u"p"_qs)}, {}, QString());
-    QTest::newRow("file ends after the history")
-        << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 1 \r\n 1 \r\n") << design({tile(1, 2, u"p"_qs)}, {1}, QString());
+    QTest::newRow("mixed, note ended by the file")
+        << QByteArray(" 1 \r 1 \r\n 2 \rp\r\n 1 \r 1 \r\nn") << one;
+    QTest::newRow("CR then CR LF is an empty line") << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 0 \r\r\nn\r\n")
+                                                    << design({ tile(1, 2, u"p"_qs) }, {}, QString());
+    QTest::newRow("lone LF stays in the line") << QByteArray(" 1 \r\n 1 \r\n 2 \r\na\nb\r\n 0 \r\nx\ny\r\n")
+                                               << design({ tile(1, 2, u"a\nb"_qs) }, {}, u"x\ny"_qs);
+    QTest::newRow("LF around a count and a position") << QByteArray(
+        "\n1\n\r\n\n1\n\r\n 2 \r\np\r\n 0 \r\n\r\n") << design({ tile(1, 2, u"p"_qs) }, {}, QString());
+    QTest::newRow("file ends after the history") << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 1 \r\n 1 \r\n")
+                                                 << design({ tile(1, 2, u"p"_qs) }, { 1 }, QString());
     QTest::newRow("count of 0") << QByteArray(" 0 \r\n 0 \r\nn\r\n") << design({}, {}, u"n"_qs);
 
-    // The reader takes the device in pieces of 64 KiB.
+    QByteArray twelveTiles;
+    QList<Design::Tile> twelve;
+    for (int i = 1; i <= 12; ++i) {
+        twelveTiles += " " + QByteArray::number(i) + " \r\n 0 \r\np\r\n";
+        twelve.append(tile(i, 0, u"p"_qs));
+    }
+    for (const char *count : { " 1 2 ", "\t1\t2\t", "12,7", "1.2E1", "120D-1", "&HC", "&o14", "+12abc" })
+        QTest::addRow("tile count %s", count) << QByteArray(count) + "\r\n" + twelveTiles + " 0 \r\n\r\n"
+                                              << design(twelve, {}, QString());
+    const QByteArray oneTile = " 1 \r\n 1 \r\n 2 \r\np\r\n";
+    const QByteArray fourEntries = " 1 \r\n 0 \r\n 1 \r\n 1 \r\n";
+    QTest::newRow("history 2.5 is 2")
+        << oneTile + " 2.5 \r\n" + fourEntries << design({ tile(1, 2, u"p"_qs) }, { 1, 0 }, u" 1 "_qs);
+    QTest::newRow("history 3.5 is 4") << oneTile + " 3.5 \r\n" + fourEntries + "n"
+                                      << design({ tile(1, 2, u"p"_qs) }, { 1, 0, 1, 1 }, u"n"_qs);
+    QTest::newRow("history 2,9 is 2")
+        << oneTile + " 2,9 \r\n" + fourEntries << design({ tile(1, 2, u"p"_qs) }, { 1, 0 }, u" 1 "_qs);
+    QTest::newRow("history 1 5 E-1 is 2")
+        << oneTile + " 1 5 E-1 \r\n" + fourEntries << design({ tile(1, 2, u"p"_qs) }, { 1, 0 }, u" 1 "_qs);
+    QTest::newRow("entry 0 names the template") << oneTile + " 1 \r\n 0 \r\nn\r\n"
+                                                << design({ tile(1, 2, u"p"_qs) }, { 0 }, u"n"_qs);
+
+    // The reader takes the device in chunks of 64 KiB.
     const QByteArray head = " 1 \r\n 1 \r\n 2 \r\n";
-    const qsizetype pathToChunkEnd = 65536 - head.size() - 1; // the CR is the last byte of the first piece
-    QTest::newRow("CR LF split between pieces")
-        << head + padTo(pathToChunkEnd, 'a') + "\r\n 0 \r\nn\r\n"
-        << design({tile(1, 2, QString(pathToChunkEnd, u'a'))}, {}, u"n"_qs);
-    QTest::newRow("CR at the end of a piece, no LF")
-        << head + padTo(pathToChunkEnd, 'a') + "\r 0 \r\nn\r\n"
-        << design({tile(1, 2, QString(pathToChunkEnd, u'a'))}, {}, u"n"_qs);
-    QTest::newRow("CR at the very end of a piece and the file")
-        << " 0 \r\n 0 \r\n" + padTo(65536 - 11, 'b') + "\r" << design({}, {}, QString(65536 - 11, u'b'));
-    QTest::newRow("line across three pieces")
-        << head + padTo(200000, 'c') + "\r\n 0 \r\nn" << design({tile(1, 2, QString(200000, u'c'))}, {}, u"n"_qs);
-    QTest::newRow("LF opening a piece after a CR LF stays in the line")
-        << head + padTo(pathToChunkEnd - 1, 'd') + "\r\n\n 0 \r\nn\r\n"
-        << design({tile(1, 2, QString(pathToChunkEnd - 1, u'd'))}, {}, u"n"_qs);
+    const qsizetype pathToChunkEnd = 65536 - head.size() - 1; // the CR is the last byte of the first chunk
+    QTest::newRow("CR LF split between chunks") << head + QByteArray(pathToChunkEnd, 'a')
+            + "\r\n 0 \r\nn\r\n" << design({ tile(1, 2, QString(pathToChunkEnd, u'a')) }, {}, u"n"_qs);
+    QTest::newRow("CR at the end of a chunk, no LF") << head + QByteArray(pathToChunkEnd, 'a')
+            + "\r 0 \r\nn\r\n" << design({ tile(1, 2, QString(pathToChunkEnd, u'a')) }, {}, u"n"_qs);
+    QTest::newRow("CR at the very end of a chunk and the file")
+        << " 0 \r\n 0 \r\n" + QByteArray(65536 - 11, 'b') + "\r" << design({}, {}, QString(65536 - 11, u'b'));
+    QTest::newRow("line across three chunks") << head + QByteArray(200000, 'c') + "\r\n 0 \r\nn"
+                                              << design({ tile(1, 2, QString(200000, u'c')) }, {}, u"n"_qs);
+    QTest::newRow("LF opening a chunk after a CR LF stays in the line")
+        << head + QByteArray(pathToChunkEnd - 1, 'd') + "\r\n\n 0 \r\nn\r\n"
+        << design({ tile(1, 2, QString(pathToChunkEnd - 1, u'd')) }, {}, u"n"_qs);
 }
 
-void TestDesignCodec::lineEnds()
+void TestDesignCodec::readFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Design, expected);
 
-    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
+    for (const QLocale &locale : { QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia) }) {
         bool ok = false;
         QString error;
         const Design read = readBytes(bytes, locale, &ok, &error);
@@ -262,16 +288,17 @@ void TestDesignCodec::readStopsAtNote_data()
     QTest::addColumn<QByteArray>("rest");
 
     const QByteArray small = " 1 \r\n 1 \r\n 2 \r\np\r\n 0 \r\n";
-    const QByteArray big = " 1 \r\n 1 \r\n 2 \r\n" + padTo(100000, 'p') + "\r\n 0 \r\n";
-    for (const char *device : {"buffer", "pipe", "file", "unbuffered file"}) {
-        QTest::addRow("%s, three-line note", device) << small + "one\r\ntwo\r\nthree\r\n" << QString::fromLatin1(device)
-                                                     << QByteArray("two\r\nthree\r\n");
-        QTest::addRow("%s, note ended by CR", device) << small + "one\rtwo" << QString::fromLatin1(device)
-                                                      << QByteArray("two");
-        QTest::addRow("%s, large file", device) << big + "one\r\ntwo\r\n" << QString::fromLatin1(device)
-                                                << QByteArray("two\r\n");
-        QTest::addRow("%s, note is the last line", device) << small + "one\r\n" << QString::fromLatin1(device)
-                                                           << QByteArray();
+    const QByteArray big = " 1 \r\n 1 \r\n 2 \r\n" + QByteArray(100000, 'p') + "\r\n 0 \r\n";
+    for (const char *device : { "buffer", "pipe", "file", "unbuffered file", "text-mode file" }) {
+        QTest::addRow("%s, three-line note", device)
+            << small + "one\r\ntwo\r\nthree\r\n"
+            << QString::fromLatin1(device) << QByteArray("two\r\nthree\r\n");
+        QTest::addRow("%s, note ended by CR", device)
+            << small + "one\rtwo" << QString::fromLatin1(device) << QByteArray("two");
+        QTest::addRow("%s, large file", device) << big + "one\r\ntwo\r\n"
+                                                << QString::fromLatin1(device) << QByteArray("two\r\n");
+        QTest::addRow("%s, note is the last line", device) << small + "one\r\n"
+                                                           << QString::fromLatin1(device) << QByteArray();
     }
 }
 
@@ -295,7 +322,12 @@ void TestDesignCodec::readStopsAtNote()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        QVERIFY(file.open(device == u"file"_qs ? QIODevice::ReadOnly : QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QIODevice::OpenMode mode = QIODevice::ReadOnly;
+        if (device == u"unbuffered file"_qs)
+            mode |= QIODevice::Unbuffered;
+        if (device == u"text-mode file"_qs)
+            mode |= QIODevice::Text;
+        QVERIFY(file.open(mode));
         in = &file;
     }
 
@@ -420,8 +452,8 @@ void TestDesignCodec::localeConversion_data()
     QTest::newRow("C: below 16 bits") << c << u"-32769"_qs << ok << -32769.f << over << 0;
     QTest::newRow("C: past single precision") << c << u"1e39"_qs << over << 0.f << over << 0;
     QTest::newRow("C: past double precision") << c << u"-1e400"_qs << over << 0.f << over << 0;
-    QTest::newRow("C: rounds to the largest single") << c << u"3.4028235e38"_qs << ok
-                                                     << std::numeric_limits<float>::max() << over << 0;
+    QTest::newRow("C: rounds to the largest single")
+        << c << u"3.4028235e38"_qs << ok << std::numeric_limits<float>::max() << over << 0;
     QTest::newRow("C: nearest single") << c << u"0.1"_qs << ok << 0.1f << ok << 0;
     QTest::newRow("C: many digits") << c << u"16777217"_qs << ok << 16777216.f << over << 0;
 }
@@ -464,12 +496,15 @@ void TestDesignCodec::paddedNumber_data()
     QTest::newRow("123456.7f in seven digits") << double(123456.7f) << c << QByteArray(" 123456.7 ");
     QTest::newRow("1e-7f as plain digits") << double(1e-7f) << c << QByteArray(" 0.0000001 ");
     QTest::newRow("eight digits where seven lose it") << double(1.0000001f) << c << QByteArray(" 1.0000001 ");
-    QTest::newRow("fraction past seven whole digits") << double(8388607.5f) << ru << QByteArray(" 8388607,5 ");
+    QTest::newRow("fraction past seven whole digits")
+        << double(8388607.5f) << ru << QByteArray(" 8388607,5 ");
     QTest::newRow("1e20f, exponent") << double(1e20f) << c << QByteArray(" 1E+20 ");
-    QTest::newRow("largest single, exponent") << double(std::numeric_limits<float>::max()) << ru
-                                              << QByteArray(" 3,4028235E+38 ");
-    QTest::newRow("infinity written readable") << std::numeric_limits<double>::infinity() << c << QByteArray(" 0 ");
-    QTest::newRow("nan written readable") << std::numeric_limits<double>::quiet_NaN() << c << QByteArray(" 0 ");
+    QTest::newRow("largest single, exponent")
+        << double(std::numeric_limits<float>::max()) << ru << QByteArray(" 3,4028235E+38 ");
+    QTest::newRow("infinity written readable")
+        << std::numeric_limits<double>::infinity() << c << QByteArray(" 0 ");
+    QTest::newRow("nan written readable")
+        << std::numeric_limits<double>::quiet_NaN() << c << QByteArray(" 0 ");
 }
 
 void TestDesignCodec::paddedNumber()
@@ -509,8 +544,8 @@ void TestDesignCodec::paddedNumberRoundTrip_data()
 void TestDesignCodec::paddedNumberRoundTrip()
 {
     QFETCH(float, value);
-    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
-                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+    for (const QLocale &locale : { QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
+             QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden) }) {
         const QByteArray line = designfile::paddedNumber(value, locale);
         QVERIFY(line.startsWith(value < 0 ? '-' : ' '));
         QVERIFY(line.endsWith(' '));
@@ -521,7 +556,8 @@ void TestDesignCodec::paddedNumberRoundTrip()
         // Seven digits read with the locale give the value: then the line has no more.
         const QString seven = locale.toString(double(value), 'g', 7);
         float sevenBack = 0;
-        if (toSingle(seven, locale, &sevenBack) == Conversion::Ok && sevenBack == value && value != std::trunc(value)) {
+        if (toSingle(seven, locale, &sevenBack) == Conversion::Ok && sevenBack == value
+            && value != std::trunc(value)) {
             int digits = 0;
             bool leading = true;
             const qsizetype exponent = line.indexOf('E');
@@ -545,13 +581,16 @@ void TestDesignCodec::codePage_data()
     QTest::newRow("ASCII") << u"source\\a1.gif"_qs << QByteArray("source\\a1.gif") << u"source\\a1.gif"_qs;
     QTest::newRow("Cyrillic, one byte a letter")
         << u"кирпич"_qs << QByteArray("\xea\xe8\xf0\xef\xe8\xf7") << u"кирпич"_qs;
-    QTest::newRow("capitals and yo") << u"ЁАЯёая"_qs << QByteArray("\xa8\xc0\xdf\xb8\xe0\xff") << u"ЁАЯёая"_qs;
-    QTest::newRow("euro, no-break space, numero") << u"€\u00A0№"_qs << QByteArray("\x88\xa0\xb9") << u"€\u00A0№"_qs;
+    QTest::newRow("capitals and yo") << u"ЁАЯёая"_qs << QByteArray("\xa8\xc0\xdf\xb8\xe0\xff")
+                                     << u"ЁАЯёая"_qs;
+    QTest::newRow("euro, no-break space, numero")
+        << u"€\u00A0№"_qs << QByteArray("\x88\xa0\xb9") << u"€\u00A0№"_qs;
     QTest::newRow("lacking: CJK") << u"a中b"_qs << QByteArray("a?b") << u"a?b"_qs;
     QTest::newRow("lacking: beyond 16 bits is one character") << u"😀"_qs << QByteArray("?") << u"?"_qs;
     QTest::newRow("lacking: Latin accent") << u"é"_qs << QByteArray("?") << u"?"_qs;
     QTest::newRow("lacking: lone surrogate") << QString(QChar(0xD800)) << QByteArray("?") << u"?"_qs;
-    QTest::newRow("control bytes pass") << u"\u0001\u001A\u007F"_qs << QByteArray("\x01\x1a\x7f") << u"\u0001\u001A\u007F"_qs;
+    QTest::newRow("control bytes pass")
+        << u"\u0001\u001A\u007F"_qs << QByteArray("\x01\x1a\x7f") << u"\u0001\u001A\u007F"_qs;
     QTest::newRow("empty") << QString() << QByteArray() << QString();
 
     // Every byte a file may hold in a line comes back as it was, so a design
@@ -592,37 +631,43 @@ void TestDesignCodec::damagedFile_data()
     QTest::newRow("ends before a top") << QByteArray(" 1 \r\n 5 \r\n") << c << 3 << ended;
     QTest::newRow("ends before a path") << QByteArray(" 1 \r\n 5 \r\n 6 ") << c << 4 << ended;
     // The lines are taken by their place: the history length becomes the second left.
-    QTest::newRow("count larger than the tiles") << QByteArray(" 2 \r\n 5 \r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 6
-                                                 << notNumber;
+    QTest::newRow("count larger than the tiles")
+        << QByteArray(" 2 \r\n 5 \r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 6 << notNumber;
     QTest::newRow("ends before the history length") << tile1 << c << 5 << ended;
     QTest::newRow("ends before an entry") << tile1 + " 2 \r\n 1 \r\n" << c << 7 << ended;
-    QTest::newRow("left not a number") << QByteArray(" 1 \r\nx\r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 2 << notNumber;
+    QTest::newRow("left not a number")
+        << QByteArray(" 1 \r\nx\r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 2 << notNumber;
     QTest::newRow("empty left") << QByteArray(" 1 \r\n\r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 2 << notNumber;
-    QTest::newRow("top with a comma in the C locale") << QByteArray(" 1 \r\n 5 \r\n 6,5 \r\np\r\n 0 \r\n\r\n") << c << 3
-                                                      << notNumber;
-    QTest::newRow("top with a period in a comma locale") << QByteArray(" 1 \r\n 5 \r\n 6.5 \r\np\r\n 0 \r\n\r\n") << ru
-                                                         << 3 << notNumber;
-    QTest::newRow("left beyond single precision") << QByteArray(" 1 \r\n 1e39 \r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 2
-                                                  << u"число слишком велико"_qs;
-    QTest::newRow("negative count") << QByteArray("-1 \r\n 0 \r\n\r\n") << c << 1 << u"число плиток меньше нуля"_qs;
-    QTest::newRow("negative hex count") << QByteArray("&HFFFF\r\n 0 \r\n\r\n") << c << 1 << u"число плиток меньше нуля"_qs;
+    QTest::newRow("top with a comma in the C locale")
+        << QByteArray(" 1 \r\n 5 \r\n 6,5 \r\np\r\n 0 \r\n\r\n") << c << 3 << notNumber;
+    QTest::newRow("top with a period in a comma locale")
+        << QByteArray(" 1 \r\n 5 \r\n 6.5 \r\np\r\n 0 \r\n\r\n") << ru << 3 << notNumber;
+    QTest::newRow("left beyond single precision")
+        << QByteArray(" 1 \r\n 1e39 \r\n 6 \r\np\r\n 0 \r\n\r\n") << c << 2 << u"число слишком велико"_qs;
+    QTest::newRow("negative count") << QByteArray("-1 \r\n 0 \r\n\r\n") << c << 1
+                                    << u"число плиток меньше нуля"_qs;
+    QTest::newRow("negative hex count")
+        << QByteArray("&HFFFF\r\n 0 \r\n\r\n") << c << 1 << u"число плиток меньше нуля"_qs;
     QTest::newRow("fractional count") << QByteArray(" 1.5 \r\n") << c << 1 << u"число плиток не целое"_qs;
     QTest::newRow("count above 32767") << QByteArray(" 32768 \r\n") << c << 1 << u"плиток больше 32767"_qs;
     QTest::newRow("count beyond double") << QByteArray(" 1E999 \r\n") << c << 1 << u"плиток больше 32767"_qs;
-    QTest::newRow("history above 1000") << tile1 + " 1001 \r\n" << c << 5 << u"в истории больше 1000 записей"_qs;
+    QTest::newRow("history above 1000") << tile1 + " 1001 \r\n"
+                                        << c << 5 << u"в истории больше 1000 записей"_qs;
     QTest::newRow("history 1000.5 rounds to 1000, ends early") << tile1 + " 1000.5 \r\n" << c << 6 << ended;
-    QTest::newRow("history 1001.5 rounds to 1002") << tile1 + " 1001.5 \r\n" << c << 5
-                                                   << u"в истории больше 1000 записей"_qs;
+    QTest::newRow("history 1001.5 rounds to 1002") << tile1 + " 1001.5 \r\n"
+                                                   << c << 5 << u"в истории больше 1000 записей"_qs;
     QTest::newRow("negative history") << tile1 + "-1\r\n" << c << 5 << u"длина истории меньше нуля"_qs;
-    QTest::newRow("history overflow") << tile1 + " 32767.5 \r\n" << c << 5
-                                      << u"длина истории вне пределов от -32768 до 32767"_qs;
-    QTest::newRow("entry above the count") << tile1 + " 1 \r\n 2 \r\n\r\n" << c << 6 << u"нет плитки с номером 2"_qs;
-    QTest::newRow("negative entry") << tile1 + " 1 \r\n-1 \r\n\r\n" << c << 6 << u"нет плитки с номером -1"_qs;
+    QTest::newRow("history overflow") << tile1 + " 32767.5 \r\n"
+                                      << c << 5 << u"длина истории вне пределов от -32768 до 32767"_qs;
+    QTest::newRow("entry above the count") << tile1 + " 1 \r\n 2 \r\n\r\n"
+                                           << c << 6 << u"нет плитки с номером 2"_qs;
+    QTest::newRow("negative entry") << tile1 + " 1 \r\n-1 \r\n\r\n"
+                                    << c << 6 << u"нет плитки с номером -1"_qs;
     QTest::newRow("entry not a number") << tile1 + " 2 \r\n 1 \r\n 1x \r\n\r\n" << c << 7 << notNumber;
-    QTest::newRow("entry overflow") << tile1 + " 1 \r\n 40000 \r\n\r\n" << c << 6
-                                    << u"число вне пределов от -32768 до 32767"_qs;
-    QTest::newRow("entry 1.5 rounds to 2, above the count") << tile1 + " 1 \r\n 1.5 \r\n\r\n" << c << 6
-                                                            << u"нет плитки с номером 2"_qs;
+    QTest::newRow("entry overflow") << tile1 + " 1 \r\n 40000 \r\n\r\n"
+                                    << c << 6 << u"число вне пределов от -32768 до 32767"_qs;
+    QTest::newRow("entry 1.5 rounds to 2, above the count") << tile1 + " 1 \r\n 1.5 \r\n\r\n"
+                                                            << c << 6 << u"нет плитки с номером 2"_qs;
 }
 
 void TestDesignCodec::damagedFile()

@@ -66,6 +66,13 @@ int main(int argc, char *argv[])
                      movie->declaredFrameCount);
         std::fprintf(stderr, "%d shapes, %d sprites, %d buttons, %d bitmaps\n", int(movie->shapes.size()),
                      int(movie->sprites.size()), int(movie->buttons.size()), int(movie->bitmaps.size()));
+        for (auto it = movie->bitmaps.constBegin(); it != movie->bitmaps.constEnd(); ++it)
+            std::fprintf(stderr, "bitmap %d: %dx%d\n", it.key(), it.value().width(), it.value().height());
+        for (auto it = movie->shapes.constBegin(); it != movie->shapes.constEnd(); ++it) {
+            const QRectF b = it.value().bounds;
+            std::fprintf(stderr, "shape %d: %g,%g %gx%g twips, %d edges\n", it.key(), b.x(), b.y(), b.width(),
+                         b.height(), it.value().edgeCount);
+        }
         for (const QString &warning : movie->warnings)
             std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
     }

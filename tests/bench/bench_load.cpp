@@ -1,0 +1,67 @@
+// The load of large designs: the real Command4_Click with its yields and
+// captions, beside the bare cost of reading the same file with the codec.
+#include "benchsupport.h"
+
+#include "app/forms.h"
+#include "canvas/form1.h"
+#include "designfiles/filelistbox.h"
+#include "designfiles/form2.h"
+
+#include <QTest>
+
+namespace {
+
+void writeDesignFile(const QString &path, int tiles)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(benchsupport::bytesOf(benchsupport::spreadDesign(tiles)));
+}
+
+void BM_LoadDesign(benchmark::State &state)
+{
+    const int tiles = int(state.range(0));
+    benchsupport::ProgramFolder folder;
+    writeDesignFile(folder.designFolder() + QStringLiteral("/big.txt"), tiles);
+    App::setMessageHook([](const QString &, App::Buttons) { return App::Answer::Ok; });
+    Forms::showMain();
+    QTest::qWaitForWindowExposed(Forms::form1());
+    FileListBox *list = Forms::form2()->file1();
+    list->refresh();
+    list->findItems(QStringLiteral("big.txt"), Qt::MatchExactly).first()->setSelected(true);
+    Form1 *form = Forms::form1();
+    const long before = benchsupport::currentKilobytes();
+    for (auto _ : state) {
+        form->Command4_Click();
+        QCoreApplication::processEvents(); // the reveal's paint
+    }
+    if (form->store().tileCount() != tiles)
+        state.SkipWithError("the design did not load");
+    state.counters["tiles"] = tiles;
+    state.counters["kb_per_tile"] = double(benchsupport::currentKilobytes() - before) / tiles;
+    state.counters["peak_mb"] = benchsupport::peakMegabytes();
+    Forms::unloadAll();
+    App::setMessageHook({});
+}
+BENCHMARK(BM_LoadDesign)->Arg(100)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDesign(benchmark::State &state)
+{
+    const int tiles = int(state.range(0));
+    benchsupport::ProgramFolder folder;
+    const QString path = folder.designFolder() + QStringLiteral("/big.txt");
+    writeDesignFile(path, tiles);
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        designfile::Design design;
+        QString error;
+        designfile::readDesign(&file, &design, &error);
+        benchmark::DoNotOptimize(design.tiles.size());
+    }
+}
+BENCHMARK(BM_ReadDesign)->Arg(100)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TELVORA_BENCHMARK_MAIN()

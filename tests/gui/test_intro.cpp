@@ -1,0 +1,163 @@
+// The start-up road: the intro window alone, then the main window with the
+// Files window at the movie's command, whatever the command says.
+#include "app/forms.h"
+#include "app/twips.h"
+#include "canvas/form1.h"
+#include "designfiles/form2.h"
+#include "guitest.h"
+#include "intro/form4.h"
+#include "movie/shockwaveflash.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class TestIntro : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsAlone();
+    void anyCommandOpensTheMainWindow_data();
+    void anyCommandOpensTheMainWindow();
+    void secondCommandOnlyShows();
+    void closingTheIntroEndsTheProgram();
+    void unplayableMovieOpensTheMainWindow_data();
+    void unplayableMovieOpensTheMainWindow();
+    void shippedMovieSendsItsCommand();
+
+private:
+    void start();
+
+    std::unique_ptr<guitest::ProgramFolder> m_folder;
+    std::unique_ptr<guitest::Messages> m_messages;
+};
+
+void TestIntro::init()
+{
+    m_folder = std::make_unique<guitest::ProgramFolder>();
+    m_messages = std::make_unique<guitest::Messages>();
+}
+
+void TestIntro::cleanup()
+{
+    Forms::unloadAll();
+    m_messages.reset();
+    m_folder.reset();
+}
+
+void TestIntro::start()
+{
+    Forms::showIntro();
+    QVERIFY(QTest::qWaitForWindowExposed(Forms::form4()));
+}
+
+void TestIntro::startsAlone()
+{
+    start();
+    Form4 *intro = Forms::form4();
+    QCOMPARE(intro->windowTitle(), QStringLiteral("Фасад"));
+    QCOMPARE(intro->frameGeometry().topLeft(), QPoint(twips::toPixels(4000), twips::toPixels(3000)));
+    QCOMPARE(intro->size(), QSize(417, 366));
+    QCOMPARE(intro->shockwaveFlash1()->geometry(), QRect(-48, -8, 513, 385));
+    QCOMPARE(intro->shockwaveFlash1()->movie(), m_folder->designFolder() + QStringLiteral("/house.swf"));
+    QVERIFY(!Forms::isForm1Loaded());
+    QVERIFY(!Forms::isForm2Loaded());
+    intro->resize(800, 700);
+    QCOMPARE(intro->shockwaveFlash1()->geometry(), QRect(-48, -8, 513, 385));
+}
+
+void TestIntro::anyCommandOpensTheMainWindow_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("args");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("quit") << QStringLiteral("quit") << QStringLiteral("true");
+    QTest::newRow("long and odd") << QString(5000, QChar(0x416)) << QStringLiteral("\t\n\"'");
+}
+
+void TestIntro::anyCommandOpensTheMainWindow()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, args);
+    start();
+    emit Forms::form4()->shockwaveFlash1()->FSCommand(command, args);
+    QVERIFY(Forms::isForm1Loaded());
+    QVERIFY(QTest::qWaitForWindowExposed(Forms::form1()));
+    QVERIFY(Forms::form1()->isMaximized());
+    QVERIFY(Forms::form2()->isVisible());
+    QVERIFY(!Forms::form4()->isVisible());
+    QVERIFY(Forms::isForm4Loaded()); // hidden, not unloaded
+}
+
+void TestIntro::secondCommandOnlyShows()
+{
+    start();
+    ShockwaveFlash *movie = Forms::form4()->shockwaveFlash1();
+    emit movie->FSCommand(QStringLiteral("a"), QString());
+    Form1 *main = Forms::form1();
+    Form2 *files = Forms::form2();
+    files->close(); // closed by the user: a second load of the main window would show it again
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main->store().templateTile().tag = QStringLiteral("kept");
+    emit movie->FSCommand(QStringLiteral("b"), QString());
+    QCOMPARE(Forms::form1(), main);
+    QCOMPARE(main->store().templateTile().tag, QStringLiteral("kept")); // no second load
+    QVERIFY(!Forms::isForm2Loaded());
+    QVERIFY(!Forms::form4()->isVisible());
+}
+
+void TestIntro::closingTheIntroEndsTheProgram()
+{
+    start();
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QVERIFY(Forms::form4()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::isForm4Loaded());
+    QVERIFY(!Forms::isForm1Loaded());
+    QVERIFY(QGuiApplication::topLevelWindows().isEmpty()
+            || std::none_of(QGuiApplication::topLevelWindows().cbegin(), QGuiApplication::topLevelWindows().cend(),
+                            [](QWindow *w) { return w->isVisible(); }));
+}
+
+void TestIntro::unplayableMovieOpensTheMainWindow_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("not a movie") << QByteArray("GIF89a not a movie at all") << true;
+    QTest::newRow("cut short") << QByteArray("FWS\x06\xff\x00\x00\x00", 8) << true;
+}
+
+void TestIntro::unplayableMovieOpensTheMainWindow()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
+    const QString path = m_folder->designFolder() + QStringLiteral("/house.swf");
+    QFile::remove(path);
+    if (present) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Forms::showIntro();
+    QTRY_VERIFY_WITH_TIMEOUT(Forms::isForm1Loaded(), 10000);
+    QTRY_VERIFY(!Forms::form4()->isVisible());
+    QVERIFY(Forms::form2()->isVisible());
+}
+
+void TestIntro::shippedMovieSendsItsCommand()
+{
+    start();
+    // The intro lasts a few seconds and then sends its command by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(Forms::isForm1Loaded(), 30000);
+    QTRY_VERIFY(!Forms::form4()->isVisible());
+}
+
+QTEST_MAIN(TestIntro)
+#include "test_intro.moc"
