@@ -17,6 +17,14 @@ const char *const propertyNames[] = {
     "_highquality", "_focusrect", "_soundbuftime", "_quality", "_xmouse", "_ymouse",
 };
 
+// A script number as an index: -1 unless it is a finite value in range.
+int indexFrom(double d, int limit)
+{
+    if (!std::isfinite(d) || d < 0 || d >= limit)
+        return -1;
+    return int(d);
+}
+
 double nan()
 {
     return std::numeric_limits<double>::quiet_NaN();
@@ -954,7 +962,7 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
     }
     case 0x33: case 0x37: { // AsciiToChar
         const double d = pop(ctx).toNumber(v);
-        push(ctx, SwfValue::fromString(QString(QChar(char16_t(std::isnan(d) ? 0 : qint64(d) & 0xFFFF)))));
+        push(ctx, SwfValue::fromString(QString(QChar(char16_t(qMax(0, indexFrom(d, 0x10000)))))));
         break;
     }
     case 0x30: { // RandomNumber
@@ -1003,9 +1011,9 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         const double index = pop(ctx).toNumber(v);
         const QString target = pop(ctx).toString(v);
         SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
-        const int i = std::isnan(index) ? -1 : int(index);
+        const int i = indexFrom(index, int(std::size(propertyNames)));
         bool found = false;
-        if (c && i >= 0 && i < int(std::size(propertyNames)))
+        if (c && i >= 0)
             push(ctx, clipProperty(c, QString::fromLatin1(propertyNames[i]), &found));
         else
             push(ctx, SwfValue());
@@ -1016,8 +1024,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         const double index = pop(ctx).toNumber(v);
         const QString target = pop(ctx).toString(v);
         SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
-        const int i = std::isnan(index) ? -1 : int(index);
-        if (c && i >= 0 && i < int(std::size(propertyNames)))
+        const int i = indexFrom(index, int(std::size(propertyNames)));
+        if (c && i >= 0)
             setClipProperty(c, QString::fromLatin1(propertyNames[i]), value);
         break;
     }

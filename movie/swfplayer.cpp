@@ -278,7 +278,7 @@ const std::map<int, SwfDisplayState> &SwfPlayer::staticSprite(quint16 id) const
 
 bool SwfPlayer::characterHit(quint16 id, const QTransform &toStage, const QPointF &twips, int nesting) const
 {
-    if (nesting > maxNesting)
+    if (nesting > maxNesting || --m_hitBudget < 0)
         return false;
     switch (m_movie->kind(id)) {
     case SwfMovie::CharacterKind::Shape: {
@@ -314,7 +314,7 @@ bool SwfPlayer::characterHit(quint16 id, const QTransform &toStage, const QPoint
 
 bool SwfPlayer::findButton(const SwfClip *clip, const QTransform &toStage, const QPointF &twips, ButtonHit *hit) const
 {
-    if (clip->nesting > maxNesting)
+    if (clip->nesting > maxNesting || --m_hitBudget < 0)
         return false;
     for (auto it = clip->displayList.rbegin(); it != clip->displayList.rend(); ++it) {
         const SwfDisplayObject &object = it->second;
@@ -345,6 +345,7 @@ bool SwfPlayer::findButton(const SwfClip *clip, const QTransform &toStage, const
 SwfPlayer::ButtonHit SwfPlayer::buttonAt(const QPointF &stagePoint) const
 {
     ButtonHit hit;
+    m_hitBudget = hitTestBudget;
     const QPointF twips = stagePoint * 20.0 + m_movie->frameRect.topLeft();
     findButton(m_root.get(), QTransform(), twips, &hit);
     return hit;

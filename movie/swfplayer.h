@@ -72,6 +72,7 @@ public:
     static constexpr qint64 workPerTick = 2000000;
     static constexpr int maxQueued = 20000;
     static constexpr int maxCommands = 1000;
+    static constexpr int hitTestBudget = 20000;
 
 private:
     struct Pending
@@ -109,6 +110,7 @@ private:
     QStringList m_traces;
     ButtonHit m_pressed;
     mutable QHash<quint16, std::map<int, SwfDisplayState>> m_staticSprites;
+    mutable int m_hitBudget = 0; // objects a hit test may still look at
     bool m_loop = true;
     bool m_started = false;
     int m_ticks = 0;

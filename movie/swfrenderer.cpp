@@ -147,6 +147,7 @@ void SwfRenderer::render(QPainter *painter, const QRectF &target)
 {
     m_painter = painter;
     m_operations = 0;
+    m_visits = 0;
     m_elements = 0;
     m_device = target;
     painter->save();
@@ -219,7 +220,7 @@ void SwfRenderer::drawList(const std::map<int, SwfDisplayObject> *live, const st
 void SwfRenderer::drawCharacter(quint16 id, const SwfClip *instance, const QTransform &transform,
                                 const SwfColorTransform &cx, int nesting)
 {
-    if (nesting > maxNesting || !sane(transform))
+    if (nesting > maxNesting || ++m_visits > maxVisits || !sane(transform))
         return;
     const SwfMovie &movie = m_player.movie();
     switch (movie.kind(id)) {
@@ -366,7 +367,7 @@ void SwfRenderer::drawBitmapFill(const QPainterPath &path, const SwfFillStyle &s
 void SwfRenderer::addMaskPath(QPainterPath &out, quint16 id, const SwfClip *instance, const QTransform &transform,
                               int nesting)
 {
-    if (nesting > maxNesting || !sane(transform) || out.elementCount() > 200000)
+    if (nesting > maxNesting || ++m_visits > maxVisits || !sane(transform) || out.elementCount() > 200000)
         return;
     const SwfMovie &movie = m_player.movie();
     switch (movie.kind(id)) {

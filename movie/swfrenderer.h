@@ -33,6 +33,9 @@ public:
     static constexpr int maxOperations = 20000;
     static constexpr qint64 maxPathElements = 2000000;
     static constexpr int maxNesting = 24;
+    // Objects visited per frame, drawn or not: sprites placing themselves would
+    // otherwise multiply the work at every level.
+    static constexpr int maxVisits = 50000;
 
 private:
     struct Mask
@@ -57,6 +60,7 @@ private:
     QPainter *m_painter = nullptr;
     QRectF m_device;
     int m_operations = 0;
+    int m_visits = 0;
     qint64 m_elements = 0;
     QHash<QString, QImage> m_bitmapCache;
     QColor m_background;

@@ -105,7 +105,11 @@ class XSession:
     # Input ---------------------------------------------------------------
 
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))])
+        # --sync waits for the pointer to arrive, so never ask it to stay put.
+        here = self.run(["xdotool", "getmouselocation", "--shell"])
+        position = dict(line.split("=", 1) for line in here.split())
+        if (int(position["X"]), int(position["Y"])) != (int(x), int(y)):
+            self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))])
         time.sleep(0.1)
 
     def click(self, x, y):
@@ -127,7 +131,7 @@ class XSession:
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i / steps
             y = start[1] + (end[1] - start[1]) * i / steps
-            self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))])
+            self.move(x, y)
         time.sleep(0.1)
         self.run(["xdotool", "mouseup", "1"])
         time.sleep(0.2)
