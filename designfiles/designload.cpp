@@ -25,8 +25,11 @@ DesignLoad::~DesignLoad()
 
 void DesignLoad::abort()
 {
+    // Half a design is no design: what the load had built goes with it.
     m_aborted = true;
     m_file.close();
+    m_form.store().clear();
+    m_form.canvas()->invalidateAll();
     m_form.setLabel3Visible(false);
     if (m_form.activeLoad() == this)
         m_form.setActiveLoad(nullptr);

@@ -8,6 +8,7 @@
 #include "designfiles/filelistbox.h"
 #include "designfiles/form2.h"
 #include "guitest.h"
+#include "warehouse/form3.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -93,6 +94,7 @@ private slots:
     void anotherLoadDuringTheYield();
     void dropDuringTheYield();
     void saveAndDeleteWaitForTheLoad();
+    void closingTheMainWindowDuringTheYield();
 
 private:
     Form1 *form1() { return Forms::form1(); }
@@ -408,6 +410,21 @@ void TestLoad::saveAndDeleteWaitForTheLoad()
     QCOMPARE(form1()->store().tileCount(), 20);
     QVERIFY(QFile::exists(m_folder->designFolder() + QStringLiteral("/a.txt")));
     QCOMPARE(form2()->file1()->count(), 1);
+}
+
+void TestLoad::closingTheMainWindowDuringTheYield()
+{
+    const QString path = put(QStringLiteral("a.txt"), design(30));
+    Forms::showMaterials();
+    AtYield close(5, [this] { form1()->close(); });
+    load(QStringLiteral("a.txt"));
+    // Every window closed at once; the load stopped where it was, its file closed.
+    QVERIFY(!form1()->isVisible());
+    QVERIFY(!Forms::isForm2Loaded() || !form2()->isVisible());
+    QVERIFY(!Forms::isForm3Loaded() || !Forms::form3()->isVisible());
+    QVERIFY(!fileIsOpen(path));
+    QVERIFY(!form1()->activeLoad());
+    QVERIFY(form1()->store().tileCount() == 0 || form1()->store().exists(form1()->store().tileCount()));
 }
 
 QTEST_MAIN(TestLoad)
