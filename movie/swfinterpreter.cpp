@@ -3,7 +3,6 @@
 #include "movie/swfbitreader.h"
 #include "movie/swfclip.h"
 
-#include <QRegularExpression>
 #include <QtMath>
 
 #include <cmath>
@@ -381,8 +380,24 @@ SwfClip *SwfInterpreter::resolvePath(SwfClip *base, const QString &path)
         clip = m_host->rootClip();
         rest = rest.mid(1);
     }
-    const QStringList parts = rest.split(QRegularExpression(QStringLiteral("[./]")), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
+    QStringList parts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || rest[i] == QLatin1Char('.') || rest[i] == QLatin1Char('/')) {
+            // ".." names the parent in slash paths: keep it whole.
+            if (i < rest.size() && rest[i] == QLatin1Char('.') && i + 1 < rest.size() && rest[i + 1] == QLatin1Char('.')
+                && i == from) {
+                parts.append(QStringLiteral(".."));
+                from = i + 2;
+                ++i;
+                continue;
+            }
+            if (i > from)
+                parts.append(rest.mid(from, i - from));
+            from = i + 1;
+        }
+    }
+    for (const QString &part : std::as_const(parts)) {
         if (!clip)
             return nullptr;
         if (part == QLatin1String("_root") || part == QLatin1String("_level0"))

@@ -56,7 +56,7 @@ public:
     int version() const { return m_version; }
     qsizetype heapSize() const { return qsizetype(m_heap.size()); }
 
-    static constexpr int stepsPerTick = 200000;
+    static constexpr int stepsPerTick = 50000;
     static constexpr int maxCallDepth = 48;
     static constexpr qsizetype maxStack = 65536;
     static constexpr qsizetype maxString = 1 << 20;

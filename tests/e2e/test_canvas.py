@@ -46,8 +46,7 @@ def main(bin_dir):
             x.drag(at(BARE), at(TRASH))
             wait_for(lambda: close_enough(x.pixel(*at(BARE)), meadow), "the tile to leave the canvas")
 
-            x.run(["xdotool", "windowactivate", "--sync", main_window])
-            x.key("alt+F4")
+            x.close_window(main_window)
             assert program.wait_exit() == 0
         finally:
             program.close()

@@ -14,8 +14,6 @@ from xsession import XSession, wait_for
 TEMPLATE = (64 + 30, 296 + 11)
 BARE = (1200, 700)
 SNAP_BOX = (64 + 8, 608 + 8)
-NAME_BOX = (16 + 40, 264 + 12)
-SAVE = (16 + 50, 224 + 12)
 
 
 def main(bin_dir):
@@ -36,11 +34,7 @@ def main(bin_dir):
             proc = subprocess.Popen(["telvora"], cwd=elsewhere, env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                intro = x.wait_window("Фасад")
-                ix, iy, iw, ih = x.geometry(intro)
-                x.click(ix + iw // 2, iy + ih // 2)
-                main_window = x.wait_window("ФАСАД")
-                files = x.wait_window("Файлы")
+                main_window, files = x.open_main_by_click()
                 left, top, _, _ = x.geometry(main_window)
                 brick = x.pixel(left + TEMPLATE[0], top + TEMPLATE[1])
                 x.click(left + SNAP_BOX[0], top + SNAP_BOX[1])
@@ -48,17 +42,12 @@ def main(bin_dir):
                 wait_for(lambda: x.pixel(left + BARE[0], top + BARE[1]) == brick, "the brick on the canvas")
 
                 x.run(["xdotool", "windowactivate", "--sync", files])
-                fx, fy, _, _ = x.geometry(files)
-                x.click(fx + NAME_BOX[0], fy + NAME_BOX[1])
-                x.key("ctrl+a")
-                x.type_text("installed")
-                x.click(fx + SAVE[0], fy + SAVE[1])
+                x.save_design(files, "installed")
                 saved = os.path.join(prefix, "lib/telvora/source/installed.txt")
                 wait_for(lambda: os.path.isfile(saved), "the design in the installed design folder")
                 assert not os.listdir(elsewhere), "wrote outside the program folder"
 
-                x.run(["xdotool", "windowactivate", "--sync", main_window])
-                x.key("alt+F4")
+                x.close_window(main_window)
                 assert proc.wait(30) == 0
             finally:
                 if proc.poll() is None:

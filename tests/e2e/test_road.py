@@ -14,8 +14,6 @@ MATERIALS_LINK = (100, 200)
 FILES_LINK = (60, 235)
 CLEAR = (64 + 60, 624 + 8)
 ROSE = (208 + 10, 360 + 30)  # on the materials window
-NAME_BOX = (16 + 40, 264 + 12)  # on the Files window
-SAVE = (16 + 50, 224 + 12)
 FIRST_ENTRY = (16 + 30, 56 + 8)
 
 ROSE_PATH = b"source\\\xf0\xee\xe7\xe0.gif"  # "роза" in Windows-1251
@@ -34,11 +32,7 @@ def main(bin_dir):
     with XSession() as x:
         program = Program(x, bin_dir).start()
         try:
-            intro = x.wait_window("Фасад")
-            ix, iy, iw, ih = x.geometry(intro)
-            x.click(ix + iw // 2, iy + ih // 2)
-            main_window = x.wait_window("ФАСАД", timeout=10)
-            files = x.wait_window("Файлы")
+            main_window, files = x.open_main_by_click()
             x.wait_gone("Фасад")
             left, top, _, _ = x.geometry(main_window)
 
@@ -55,27 +49,20 @@ def main(bin_dir):
 
             x.click(*on_main(FILES_LINK))
             wait_for(lambda: x.is_above(files, materials), "the Files window in front")
-            fx, fy, _, _ = x.geometry(files)
-            x.click(fx + NAME_BOX[0], fy + NAME_BOX[1])
-            x.key("ctrl+a")
-            x.type_text("dom")
-            x.click(fx + SAVE[0], fy + SAVE[1])
+            x.save_design(files, "dom")
             saved = program.wait_file("dom.txt")
             assert saved == expected_design(), saved
 
             x.click(*on_main(CLEAR))
             x.click(*on_main(FILES_LINK))
             wait_for(lambda: x.is_above(files, main_window), "the Files window in front")
+            fx, fy, _, _ = x.geometry(files)
             x.double_click(fx + FIRST_ENTRY[0], fy + FIRST_ENTRY[1])
             wait_for(lambda: x.run(["xdotool", "getwindowname", files]).strip() == "Файлы", "the Files window")
-            x.click(fx + NAME_BOX[0], fy + NAME_BOX[1])
-            x.key("ctrl+a")
-            x.type_text("dom2")
-            x.click(fx + SAVE[0], fy + SAVE[1])
+            x.save_design(files, "dom2")
             assert program.wait_file("dom2.txt") == saved
 
-            x.run(["xdotool", "windowactivate", "--sync", main_window])
-            x.key("alt+F4")
+            x.close_window(main_window)
             assert program.wait_exit() == 0
         finally:
             program.close()

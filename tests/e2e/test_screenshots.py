@@ -60,11 +60,7 @@ def main(bin_dir):
             f.write(facade())
         program.start()
         try:
-            intro = x.wait_window("Фасад")
-            ix, iy, iw, ih = x.geometry(intro)
-            x.click(ix + iw // 2, iy + ih // 2)
-            main_window = x.wait_window("ФАСАД")
-            files = x.wait_window("Файлы")
+            main_window, files = x.open_main_by_click()
             fx, fy, _, _ = x.geometry(files)
             x.double_click(fx + FIRST_ENTRY[0], fy + FIRST_ENTRY[1])
             left, top, _, _ = x.geometry(main_window)

@@ -102,6 +102,25 @@ class XSession:
         return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
                 values["Width"], values["Height"])
 
+    def open_main_by_click(self):
+        """A click on the intro movie: the main window and the Files window open."""
+        intro = self.wait_window("Фасад")
+        ix, iy, iw, ih = self.geometry(intro)
+        self.click(ix + iw // 2, iy + ih // 2)
+        return self.wait_window("ФАСАД"), self.wait_window("Файлы")
+
+    def close_window(self, window):
+        self.run(["xdotool", "windowactivate", "--sync", window])
+        self.key("alt+F4")
+
+    def save_design(self, files, name):
+        """Types a name into the Files window's name box and presses "Сохранить"."""
+        fx, fy, _, _ = self.geometry(files)
+        self.click(fx + 16 + 40, fy + 264 + 12)
+        self.key("ctrl+a")
+        self.type_text(name)
+        self.click(fx + 16 + 50, fy + 224 + 12)
+
     # Input ---------------------------------------------------------------
 
     def move(self, x, y):

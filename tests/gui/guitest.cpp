@@ -1,5 +1,7 @@
 #include "guitest.h"
 
+#include "designfiles/filelistbox.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -60,6 +62,14 @@ void click(QWidget *widget, QPoint at)
 {
     QTest::mouseMove(widget, at);
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void selectEntry(FileListBox *list, const QString &fileName)
+{
+    const QList<QListWidgetItem *> items = list->findItems(fileName, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(fileName));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    QCOMPARE(list->fileName(), fileName);
 }
 
 void type(QWidget *widget, const QString &text)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class FileListBox;
 class QWidget;
 
 namespace guitest {
@@ -45,6 +46,9 @@ private:
 // are in the coordinates of `widget`; the release may lie outside it.
 void drag(QWidget *widget, QPoint from, QPoint to);
 void click(QWidget *widget, QPoint at);
+
+// Selects a listed file with a real click on its entry.
+void selectEntry(FileListBox *list, const QString &fileName);
 
 // Types text with real key events, Cyrillic letters included.
 void type(QWidget *widget, const QString &text);

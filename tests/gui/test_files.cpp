@@ -89,11 +89,7 @@ void TestFiles::setName(const QString &name)
 
 void TestFiles::select(const QString &fileName)
 {
-    FileListBox *list = form2()->file1();
-    const QList<QListWidgetItem *> items = list->findItems(fileName, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-    QCOMPARE(list->fileName(), fileName);
+    guitest::selectEntry(form2()->file1(), fileName);
 }
 
 void TestFiles::opensWithTheMainWindow()

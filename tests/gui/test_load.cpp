@@ -137,10 +137,7 @@ QString TestLoad::put(const QString &name, const QByteArray &bytes)
 
 void TestLoad::select(const QString &fileName)
 {
-    FileListBox *list = form2()->file1();
-    const QList<QListWidgetItem *> items = list->findItems(fileName, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    guitest::selectEntry(form2()->file1(), fileName);
 }
 
 void TestLoad::load(const QString &fileName)
