@@ -1,8 +1,8 @@
 #include "app/forms.h"
 
 #include "canvas/form1.h"
-#include "designfiles/form2.h"
 #include "designfiles/designprocedures.h"
+#include "designfiles/form2.h"
 #include "intro/form4.h"
 #include "warehouse/form3.h"
 
@@ -15,8 +15,7 @@ namespace Forms {
 
 namespace {
 
-template<class Form>
-class FormSlot
+template<class Form> class FormSlot
 {
 public:
     Form *get()

@@ -99,7 +99,8 @@ void CanvasView::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     const QRect exposed = event->rect();
-    painter.drawImage(exposed, m_cache, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
+    painter.drawImage(
+        exposed, m_cache, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
 }
 
 QRect CanvasView::opaqueRect(const QImage &picture) const
@@ -221,7 +222,8 @@ void CanvasView::render(QPainter &painter, const QRect &exposed) const
         const int key = *it;
         if (key >= 0) {
             const TileStore::Tile &tile = m_store->element(key);
-            painter.drawImage(twips::rect(tile.left, tile.top, tile.width, tile.height).topLeft(), tile.picture);
+            painter.drawImage(
+                twips::rect(tile.left, tile.top, tile.width, tile.height).topLeft(), tile.picture);
             continue;
         }
         const Item &item = m_items[size_t(-key - 1)];
@@ -250,8 +252,8 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
 void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_listener)
-        m_listener->canvasMoved(itemAt(event->position()), event->position(), event->buttons(),
-                                event->modifiers());
+        m_listener->canvasMoved(
+            itemAt(event->position()), event->position(), event->buttons(), event->modifiers());
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent *event)

@@ -47,8 +47,7 @@ DragController::DragController(QWidget *window, DropHandler drop)
     , m_window(window)
     , m_outline(new DragOutline(window))
     , m_drop(std::move(drop))
-{
-}
+{ }
 
 void DragController::watchButton(QWidget *button, const DragSource &source)
 {

@@ -126,10 +126,9 @@ Form1::Form1()
     m_store.addStackItem(keyLabel2);
     m_store.addStackItem(keyLabel3);
 
-    m_drag = new DragController(this, [this](const DragSource &source, QPoint globalPos) {
-        deliverDrop(source, globalPos);
-    });
-    m_drag->watchButton(m_command1, DragSource{DragSource::Kind::TrashButton, 0});
+    m_drag = new DragController(
+        this, [this](const DragSource &source, QPoint globalPos) { deliverDrop(source, globalPos); });
+    m_drag->watchButton(m_command1, DragSource {DragSource::Kind::TrashButton, 0});
 
     m_canvas->lower();
 }
@@ -153,7 +152,6 @@ void Form1::Form_Load()
 
     setBackColor(m_text2, noteColor, QPalette::Base);
 }
-
 
 void Form1::resizeEvent(QResizeEvent *)
 {
@@ -267,7 +265,7 @@ void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
             return;
         const bool snap = snapping();
         placeTile(index, placement::offset(X, m_grabX, m_gridStepX, snap),
-                  placement::offset(Y, m_grabY, m_gridStepY, snap));
+            placement::offset(Y, m_grabY, m_gridStepY, snap));
         m_store.element(index).visible = true;
         m_canvas->updateElement(index);
         m_store.recordStackingChange(qint16(index));
@@ -276,7 +274,7 @@ void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
     }
     const bool snap = snapping();
     placeTile(source.index, placement::offset(X, m_grabX, m_gridStepX, snap),
-              placement::offset(Y, m_grabY, m_gridStepY, snap));
+        placement::offset(Y, m_grabY, m_gridStepY, snap));
     bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
@@ -294,7 +292,7 @@ void Form1::Image1_DragDrop(int index, const DragSource &source, float X, float 
             return;
         const bool snap = snapping();
         placeTile(added, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
-                  placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
+            placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
         m_store.element(added).visible = true;
         m_canvas->updateElement(added);
         bringToFront(added);
@@ -303,7 +301,7 @@ void Form1::Image1_DragDrop(int index, const DragSource &source, float X, float 
     }
     const bool snap = snapping();
     placeTile(source.index, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
-              placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
+        placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
     bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
@@ -332,7 +330,7 @@ void Form1::Command1_DragDrop(const DragSource &source, float, float Y)
 void Form1::canvasPressed(int key, QPoint globalPos)
 {
     if (key >= 0) {
-        m_drag->begin(DragSource{DragSource::Kind::Element, key}, m_canvas->elementRect(key), globalPos);
+        m_drag->begin(DragSource {DragSource::Kind::Element, key}, m_canvas->elementRect(key), globalPos);
     } else if (key == keyLabel1 || key == keyLabel2) {
         m_pressedLabel = key;
     }
@@ -348,7 +346,7 @@ void Form1::canvasMoved(int key, QPointF pos, Qt::MouseButtons buttons, Qt::Keyb
         return;
     const TileStore::Tile &tile = m_store.element(key);
     Image1_MouseMove(key, int(buttons), int(mods), twips::fromPixels(pos.x()) - tile.left,
-                     twips::fromPixels(pos.y()) - tile.top);
+        twips::fromPixels(pos.y()) - tile.top);
 }
 
 void Form1::canvasReleased(int key, QPoint globalPos)

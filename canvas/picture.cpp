@@ -39,8 +39,8 @@ QImage load(const QString &path, QString *error)
             *error = reader.errorString();
         return {};
     }
-    return image.convertToFormat(isOpaque(image) ? QImage::Format_RGB32
-                                                 : QImage::Format_ARGB32_Premultiplied);
+    return image.convertToFormat(
+        isOpaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace picture

@@ -88,5 +88,5 @@ private:
     int m_holes = 0;
     int m_tileCount = 0;
     int m_orderCount = 0;
-    std::array<qint16, historySize + 1> m_orderList{};
+    std::array<qint16, historySize + 1> m_orderList {};
 };

@@ -14,8 +14,7 @@
 DesignLoad::DesignLoad(Form1 &form, const QString &fileName)
     : m_form(form)
     , m_fileName(fileName)
-{
-}
+{ }
 
 DesignLoad::~DesignLoad()
 {
@@ -101,8 +100,8 @@ void DesignLoad::run()
             return;
         const double share = double(i) / double(store.tileCount());
         const double percent = std::floor(share * 100.0);
-        m_form.setLabel3Caption(QStringLiteral("загрузка  = ") + QString::number(qint64(percent))
-                                + QLatin1Char('%'));
+        m_form.setLabel3Caption(
+            QStringLiteral("загрузка  = ") + QString::number(qint64(percent)) + QLatin1Char('%'));
     }
 
     // Tiles dropped while the load yielded keep their stacking changes: they

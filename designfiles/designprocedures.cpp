@@ -29,8 +29,8 @@ bool refusedWhileLoading(Form1 &form)
 // The design folder is the only place a save writes to.
 bool isPlainName(const QString &name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0))
+        && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 } // namespace
@@ -51,8 +51,9 @@ void save(Form1 &form)
         return;
     }
     if (!isPlainName(name)) {
-        App::message(QStringLiteral("Имя \"%1\" не годится для файла: в нём не может быть знаков \"/\" и \"\\\".")
-                         .arg(name));
+        App::message(
+            QStringLiteral("Имя \"%1\" не годится для файла: в нём не может быть знаков \"/\" и \"\\\".")
+                .arg(name));
         return;
     }
 

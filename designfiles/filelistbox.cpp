@@ -33,8 +33,8 @@ void FileListBox::refresh()
     if (m_path.isEmpty())
         return;
     // A missing folder simply lists nothing.
-    const QStringList names = QDir(m_path).entryList({m_pattern}, QDir::Files | QDir::Hidden,
-                                                     QDir::Name | QDir::IgnoreCase);
+    const QStringList names
+        = QDir(m_path).entryList({m_pattern}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     addItems(names);
     if (!selected.isEmpty()) {
         const QList<QListWidgetItem *> same = findItems(selected, Qt::MatchExactly);

@@ -35,7 +35,7 @@ Form2::Form2()
     setWindowTitle(QStringLiteral("Файлы"));
     setWindowIcon(Forms::applicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     resize(twips::toPixels(2175), twips::toPixels(4665));
     m_background = QImage(QStringLiteral(":/form2-background.jpg"));
 

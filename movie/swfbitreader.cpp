@@ -105,7 +105,7 @@ quint32 SwfBitReader::ubits(int count)
 {
     quint32 value = 0;
     count = qBound(0, count, 32);
-    for (int i = 0; i < count; ++i) {
+    while (count > 0) {
         if (m_bitCount == 0) {
             if (m_pos >= m_end) {
                 m_overrun = true;
@@ -115,8 +115,10 @@ quint32 SwfBitReader::ubits(int count)
             }
             m_bitCount = 8;
         }
-        --m_bitCount;
-        value = (value << 1) | ((m_bitBuffer >> m_bitCount) & 1u);
+        const int take = qMin(count, m_bitCount);
+        m_bitCount -= take;
+        value = (value << take) | ((m_bitBuffer >> m_bitCount) & ((1u << take) - 1u));
+        count -= take;
     }
     return value;
 }

@@ -52,11 +52,12 @@ public:
     // Gives every tick a fresh allowance of steps.
     void resetBudget() { m_steps = stepsPerTick; }
     bool budgetExhausted() const { return m_steps <= 0; }
+    int stepsLeft() const { return m_steps; }
 
     int version() const { return m_version; }
     qsizetype heapSize() const { return qsizetype(m_heap.size()); }
 
-    static constexpr int stepsPerTick = 50000;
+    static constexpr int stepsPerTick = 20000;
     static constexpr int maxCallDepth = 48;
     static constexpr qsizetype maxStack = 65536;
     static constexpr qsizetype maxString = 1 << 20;

@@ -51,6 +51,9 @@ public:
     bool click(const QPointF &stagePoint);
     bool hasButtonAt(const QPointF &stagePoint) const;
 
+    // Script steps the last advance() took, for tools that look at a movie's cost.
+    int lastTickSteps() const { return m_lastTickSteps; }
+
     QList<SwfCommand> takeCommands();
     QStringList takeTraces();
 
@@ -72,7 +75,7 @@ public:
     static constexpr qint64 workPerTick = 2000000;
     static constexpr int maxQueued = 20000;
     static constexpr int maxCommands = 1000;
-    static constexpr int hitTestBudget = 20000;
+    static constexpr int hitTestBudget = 10000;
 
 private:
     struct Pending
@@ -114,5 +117,6 @@ private:
     bool m_loop = true;
     bool m_started = false;
     int m_ticks = 0;
+    int m_lastTickSteps = 0;
     qint64 m_work = 0;
 };

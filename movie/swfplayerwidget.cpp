@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -94,10 +95,12 @@ void SwfPlayerWidget::deliverCommands()
     if (!m_player)
         return;
     const QList<SwfCommand> commands = m_player->takeCommands();
+    // A receiver may close the window and with it this widget, or drop the movie.
+    const QPointer<SwfPlayerWidget> self(this);
     for (const SwfCommand &command : commands) {
         emit commandRaised(command.command, command.arguments);
-        if (!m_player)
-            break; // a receiver replaced or dropped the movie
+        if (!self || !m_player)
+            return;
     }
 }
 

@@ -148,7 +148,11 @@ std::shared_ptr<const SwfMovie> SwfReader::read(QIODevice *device)
         m_error = QStringLiteral("The movie cannot be read");
         return {};
     }
-    const QByteArray data = device->read(maxFileSize + 1);
+    if (!device->isSequential() && device->size() - device->pos() > maxFileSize) {
+        m_error = QStringLiteral("The movie is too large");
+        return {};
+    }
+    const QByteArray data = device->readAll();
     if (data.size() > maxFileSize) {
         m_error = QStringLiteral("The movie is too large");
         return {};
@@ -260,7 +264,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
             ended = true;
             break;
         case ShowFrame:
-            timeline.frames.append(frame);
+            timeline.frames.append(std::move(frame));
             frame = SwfFrame();
             break;
         case PlaceObject:
@@ -270,7 +274,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
             t.kind = SwfFrameTag::Kind::Place;
             t.place = readPlaceObject(tag, code == PlaceObject ? 1 : code == PlaceObject2 ? 2 : 3, movie.version);
             if (!tag.overrun() || code != PlaceObject)
-                frame.tags.append(t);
+                frame.tags.append(std::move(t));
             break;
         }
         case RemoveObject:
@@ -288,7 +292,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
             SwfFrameTag t;
             t.kind = SwfFrameTag::Kind::Actions;
             t.actions = tag.bytes(tag.remaining());
-            frame.tags.append(t);
+            frame.tags.append(std::move(t));
             break;
         }
         case DoInitAction: {
@@ -297,7 +301,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
             tag.u16();
             t.actions = tag.bytes(tag.remaining());
             if (!inSprite)
-                frame.tags.append(t);
+                frame.tags.append(std::move(t));
             break;
         }
         case FrameLabel: {
@@ -330,7 +334,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
         }
         default:
             if (!inSprite)
-                readDefinition(code, tag, data);
+                readDefinition(code, tag);
             break;
         }
         if (ended || cut)
@@ -341,10 +345,10 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
     // Tags after the last ShowFrame still make a frame of their own, so a damaged
     // file without its final ShowFrame keeps its last actions.
     if (!frame.tags.isEmpty() || timeline.frames.isEmpty())
-        timeline.frames.append(frame);
+        timeline.frames.append(std::move(frame));
 }
 
-void SwfReader::readDefinition(int code, SwfBitReader &tag, const QByteArray &data)
+void SwfReader::readDefinition(int code, SwfBitReader &tag)
 {
     SwfMovie &movie = *m_movie;
     switch (code) {
@@ -411,7 +415,6 @@ void SwfReader::readDefinition(int code, SwfBitReader &tag, const QByteArray &da
     default:
         break; // not drawn or not needed here: skipped by its length
     }
-    Q_UNUSED(data);
 }
 
 void SwfReader::readButton(SwfBitReader &tag, int version)

@@ -25,7 +25,7 @@ public:
 
 private:
     void readTags(class SwfBitReader &reader, const QByteArray &data, SwfTimeline &timeline, bool inSprite);
-    void readDefinition(int code, SwfBitReader &tag, const QByteArray &data);
+    void readDefinition(int code, SwfBitReader &tag);
     void readButton(SwfBitReader &tag, int version);
 
     std::shared_ptr<SwfMovie> m_movie;

@@ -150,6 +150,8 @@ void SwfRenderer::render(QPainter *painter, const QRectF &target)
     m_visits = 0;
     m_elements = 0;
     m_device = target;
+    // Whatever the caller set up on the painter stays under the movie's own transforms.
+    m_base = painter->worldTransform();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -202,7 +204,7 @@ void SwfRenderer::drawList(const std::map<int, SwfDisplayObject> *live, const st
             clipValid = true;
         }
         m_painter->save();
-        m_painter->resetTransform();
+        m_painter->setTransform(m_base);
         m_painter->setClipPath(clip, Qt::IntersectClip);
         drawCharacter(state.characterId, instance, world, inner, nesting + 1);
         m_painter->restore();
@@ -258,7 +260,7 @@ void SwfRenderer::drawCharacter(quint16 id, const SwfClip *instance, const QTran
         if (image.isNull() || !spend(1))
             break;
         m_painter->save();
-        m_painter->setTransform(QTransform::fromScale(20, 20) * transform);
+        m_painter->setTransform(QTransform::fromScale(20, 20) * transform * m_base);
         m_painter->drawImage(QPointF(0, 0), image);
         m_painter->restore();
         break;
@@ -287,7 +289,7 @@ void SwfRenderer::drawShape(const SwfShape &shape, const QTransform &transform, 
                 drawBitmapFill(path, style, transform, cx);
                 continue;
             }
-            m_painter->setTransform(transform);
+            m_painter->setTransform(transform * m_base);
             m_painter->fillPath(path, brushFor(style, cx));
         }
         for (qsizetype i = 0; i < layer.lines.size() && i < layer.linePaths.size(); ++i) {
@@ -303,11 +305,11 @@ void SwfRenderer::drawShape(const SwfShape &shape, const QTransform &transform, 
                                                                                   : QBrush(cx.apply(style.color)),
                      width, Qt::SolidLine, style.cap, style.join);
             pen.setMiterLimit(style.miterLimit);
-            m_painter->resetTransform();
+            m_painter->setTransform(m_base);
             m_painter->strokePath(transform.map(path), pen);
         }
     }
-    m_painter->resetTransform();
+    m_painter->setTransform(m_base);
 }
 
 QBrush SwfRenderer::brushFor(const SwfFillStyle &style, const SwfColorTransform &cx) const
@@ -344,21 +346,18 @@ void SwfRenderer::drawBitmapFill(const QPainterPath &path, const SwfFillStyle &s
                                  const SwfColorTransform &cx)
 {
     const QImage image = bitmap(style.bitmapId, cx);
-    if (image.isNull() || !sane(style.matrix)) {
-        // Flash shows a missing bitmap fill as red: a visible sign of damage is
-        // kinder than nothing, but here it stays unobtrusive.
-        return;
-    }
+    if (image.isNull() || !sane(style.matrix))
+        return; // a missing or undecodable bitmap leaves its area empty
     m_painter->save();
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, style.bitmapSmooth);
-    m_painter->setTransform(transform);
+    m_painter->setTransform(transform * m_base);
     if (style.bitmapRepeat) {
         QBrush brush(image);
         brush.setTransform(style.matrix);
         m_painter->fillPath(path, brush);
     } else {
         m_painter->setClipPath(path, Qt::IntersectClip);
-        m_painter->setTransform(style.matrix * transform);
+        m_painter->setTransform(style.matrix * transform * m_base);
         m_painter->drawImage(QPointF(0, 0), image);
     }
     m_painter->restore();

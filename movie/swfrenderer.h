@@ -35,7 +35,7 @@ public:
     static constexpr int maxNesting = 24;
     // Objects visited per frame, drawn or not: sprites placing themselves would
     // otherwise multiply the work at every level.
-    static constexpr int maxVisits = 50000;
+    static constexpr int maxVisits = 20000;
 
 private:
     struct Mask
@@ -58,7 +58,8 @@ private:
 
     const SwfPlayer &m_player;
     QPainter *m_painter = nullptr;
-    QRectF m_device;
+    QTransform m_base;
+    QRectF m_device; // target in the painter's coordinates
     int m_operations = 0;
     int m_visits = 0;
     qint64 m_elements = 0;

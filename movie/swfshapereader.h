@@ -15,7 +15,7 @@ public:
     // its character id.
     static SwfShape read(SwfBitReader &reader, int version);
 
-    // The style arrays, also used by the morph-free parts of buttons and fonts.
+    // The style arrays and one fill style, as DefineShape of the given version stores them.
     static QList<SwfFillStyle> readFillStyles(SwfBitReader &reader, int version);
     static QList<SwfLineStyle> readLineStyles(SwfBitReader &reader, int version);
     static SwfFillStyle readFillStyle(SwfBitReader &reader, int version);

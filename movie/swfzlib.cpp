@@ -16,8 +16,10 @@ QByteArray inflate(const char *data, qsizetype size, qsizetype limit, bool *comp
         return out;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
     stream.avail_in = uInt(qMin<qsizetype>(size, 0x7fffffff));
-    // Grow in steps so a false size in a header costs nothing up front.
-    qsizetype capacity = qMin<qsizetype>(limit, qMax<qsizetype>(size * 4, 64 * 1024));
+    // The limit is what the data says it holds, already checked against what
+    // deflate could have made of the input; untouched pages of a large buffer
+    // cost nothing, so start there, and grow only past a cap.
+    qsizetype capacity = qMin<qsizetype>(limit, 16 * 1024 * 1024);
     out.resize(capacity);
     qsizetype produced = 0;
     int status = Z_OK;

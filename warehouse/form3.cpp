@@ -17,7 +17,7 @@ Form3::Form3()
     setWindowTitle(QStringLiteral("Склад стройматириалов"));
     setWindowIcon(Forms::applicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     resize(twips::toPixels(9600), twips::toPixels(7845));
     m_background = QImage(QStringLiteral(":/form3-background.jpg"));
 
@@ -27,7 +27,8 @@ Form3::Form3()
     for (const Material &material : materialTable) {
         auto *thumbnail = new Thumbnail(this);
         thumbnail->setObjectName(QString::fromLatin1(material.control));
-        thumbnail->setPixmap(QPixmap(QStringLiteral(":/thumbnails/%1.gif").arg(QLatin1String(material.control))));
+        thumbnail->setPixmap(
+            QPixmap(QStringLiteral(":/thumbnails/%1.gif").arg(QLatin1String(material.control))));
         thumbnail->setGeometry(twips::rect(material.left, material.top, material.width, material.height));
         thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (*material.tooltip)

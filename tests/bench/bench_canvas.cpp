@@ -108,10 +108,10 @@ void BM_Drop(benchmark::State &state)
         const QPoint from(400 + (step * 37) % 1400, 100 + (step * 53) % 900);
         const QPoint to(400 + (step * 91) % 1400, 100 + (step * 29) % 900);
         ++step;
-        QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton,
-                          Qt::LeftButton, {});
-        QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                            {});
+        QMouseEvent press(
+            QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
         const int before = form->store().orderCount();
         QCoreApplication::sendEvent(view, &press);
         QCoreApplication::sendEvent(view, &release);

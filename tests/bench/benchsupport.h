@@ -23,8 +23,8 @@ namespace benchsupport {
 
 inline void useOffscreenScreen()
 {
-    qputenv("QT_QPA_PLATFORM",
-            "offscreen:configfile=" TELVORA_SOURCE_DIR "/tests/gui/offscreen-1920x1080.json");
+    qputenv(
+        "QT_QPA_PLATFORM", "offscreen:configfile=" TELVORA_SOURCE_DIR "/tests/gui/offscreen-1920x1080.json");
 }
 
 // The shipped design folder copied into a temporary program folder, which is
@@ -61,8 +61,8 @@ inline designfile::Design spreadDesign(int n)
     designfile::Design design;
     for (int i = 0; i < n; ++i) {
         const Material &material = materialTable[size_t(i) % materialTable.size()];
-        design.tiles.append({float(x(random) / 15 * 15), float(y(random) / 15 * 15),
-                             QString::fromUtf16(material.path)});
+        design.tiles.append(
+            {float(x(random) / 15 * 15), float(y(random) / 15 * 15), QString::fromUtf16(material.path)});
     }
     for (int k = 0; k < 1000; ++k)
         design.history.append(qint16(index(random)));
@@ -81,7 +81,7 @@ inline QByteArray bytesOf(const designfile::Design &design)
 
 inline double peakMegabytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -97,13 +97,13 @@ inline long currentKilobytes()
 
 } // namespace benchsupport
 
-#define TELVORA_BENCHMARK_MAIN()                                                                                   \
-    int main(int argc, char **argv)                                                                                \
-    {                                                                                                              \
-        benchsupport::useOffscreenScreen();                                                                        \
-        QApplication app(argc, argv);                                                                              \
-        benchmark::Initialize(&argc, argv);                                                                        \
-        benchmark::RunSpecifiedBenchmarks();                                                                       \
-        benchmark::Shutdown();                                                                                     \
-        return 0;                                                                                                  \
+#define TELVORA_BENCHMARK_MAIN()                                                                             \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        benchsupport::useOffscreenScreen();                                                                  \
+        QApplication app(argc, argv);                                                                        \
+        benchmark::Initialize(&argc, argv);                                                                  \
+        benchmark::RunSpecifiedBenchmarks();                                                                 \
+        benchmark::Shutdown();                                                                               \
+        return 0;                                                                                            \
     }

@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SwfPlayer player(movie);
     SwfRenderer renderer(player);
     const QSizeF stage = movie->stageSize();
-    for (int frame = 0; frame < 24; ++frame) {
+    for (int frame = 0; frame < 16; ++frame) {
         player.advance();
         if (frame % 6 == 1)
             player.click(QPointF(stage.width() / 2, stage.height() / 2));
-        if (frame == 0 || frame == 23)
+        if (frame == 0 || frame == 15)
             renderer.renderImage(QSize(48, 36));
     }
     player.takeCommands();

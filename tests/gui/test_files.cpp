@@ -123,7 +123,7 @@ void TestFiles::saveRefusals()
     guitest::type(form1()->text2(), QStringLiteral("заметка"));
     setName(name);
     QTest::mouseClick(form2()->command3(), Qt::LeftButton);
-    QCOMPARE(m_messages->texts, QStringList{message});
+    QCOMPARE(m_messages->texts, QStringList {message});
     QCOMPARE(form2()->file1()->count(), 0);
 }
 
@@ -214,7 +214,7 @@ void TestFiles::failedSaveKeepsTheEarlierFile()
         addTile(QPoint(500 + 30 * i, 600));
     // A file system that takes no more than 40 bytes in a file: the write fails half-way.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit tight = old;
     tight.rlim_cur = 40;
@@ -239,7 +239,7 @@ void TestFiles::deleteAsksFirst()
 
     m_messages->answerNext(App::Answer::Cancel);
     QTest::mouseClick(form2()->command5(), Qt::LeftButton);
-    QCOMPARE(m_messages->texts, QStringList{QStringLiteral("Уверены что хотите удалить файл old.txt")});
+    QCOMPARE(m_messages->texts, QStringList {QStringLiteral("Уверены что хотите удалить файл old.txt")});
     QVERIFY(QFile::exists(path));
     QCOMPARE(form2()->file1()->fileName(), QStringLiteral("old.txt"));
 

@@ -13,7 +13,7 @@
 namespace {
 // Pixels of the canvas; 15 twips each.
 constexpr QPoint templateAt(64 + 20, 296 + 10); // 20, 10 px into the template tile: grab 300, 150
-constexpr QPoint bare(400, 300);                 // 6000, 4500 twips, nothing there
+constexpr QPoint bare(400, 300); // 6000, 4500 twips, nothing there
 } // namespace
 
 class TestForm1 : public QObject
@@ -133,7 +133,7 @@ void TestForm1::templateDropOntoCanvas()
     QCOMPARE(QPointF(tile.left, tile.top), expected);
     QVERIFY(tile.visible);
     QCOMPARE(tile.tag, store().element(0).tag);
-    QCOMPARE(history(), QList<qint16>{1});
+    QCOMPARE(history(), QList<qint16> {1});
     QCOMPARE(store().stack().back(), 1);
     // The template stays where it is.
     QCOMPARE(QPointF(store().element(0).left, store().element(0).top), QPointF(960, 4440));
@@ -149,7 +149,7 @@ void TestForm1::movingTileKeepsIndex()
     guitest::drag(canvas(), QPoint(385, 295), QPoint(500, 500));
     QCOMPARE(store().tileCount(), 2);
     QCOMPARE(QPointF(store().element(1).left, store().element(1).top), QPointF(7425, 7425));
-    QCOMPARE(history(), (QList<qint16>{1, 2, 1}));
+    QCOMPARE(history(), (QList<qint16> {1, 2, 1}));
     QCOMPARE(store().stack().back(), 1);
 }
 
@@ -181,8 +181,8 @@ void TestForm1::grabOffsetFollowsElementsOnly()
     }
     const int key = form().canvas()->itemAt(at);
     const TileStore::Tile &tile = store().element(key);
-    QCOMPARE(QPointF(form().grabX(), form().grabY()),
-             QPointF(at.x() * 15 - tile.left, at.y() * 15 - tile.top));
+    QCOMPARE(
+        QPointF(form().grabX(), form().grabY()), QPointF(at.x() * 15 - tile.left, at.y() * 15 - tile.top));
 }
 
 void TestForm1::dropsOnOtherControlsChangeNothing_data()
@@ -204,7 +204,7 @@ void TestForm1::dropsOnOtherControlsChangeNothing()
     guitest::drag(canvas(), QPoint(385, 295), at);
     QCOMPARE(store().tileCount(), 1);
     QCOMPARE(QPointF(store().element(1).left, store().element(1).top), QPointF(before.left, before.top));
-    QCOMPARE(history(), QList<qint16>{1});
+    QCOMPARE(history(), QList<qint16> {1});
 }
 
 void TestForm1::clearing()
@@ -219,7 +219,7 @@ void TestForm1::clearing()
     placeTile(QPoint(400, 300));
     placeTile(QPoint(600, 300));
     guitest::drag(canvas(), QPoint(385, 295), QPoint(100, 680)); // tile 1 into the trash
-    guitest::drag(canvas(), templateAt, QPoint(100, 690));       // a hidden trashed tile
+    guitest::drag(canvas(), templateAt, QPoint(100, 690)); // a hidden trashed tile
     QCOMPARE(store().tileCount(), 3);
     form().check1()->setChecked(false);
 
@@ -236,7 +236,7 @@ void TestForm1::clearing()
 
     guitest::drag(canvas(), templateAt, bare);
     QCOMPARE(store().tileCount(), 1);
-    QCOMPARE(history(), QList<qint16>{1});
+    QCOMPARE(history(), QList<qint16> {1});
 }
 
 void TestForm1::newTileTakesTemplateSizeAtThatMoment()
@@ -267,7 +267,7 @@ void TestForm1::dropOntoTileWorkedExample()
     QFETCH(QPointF, onTile);
     QFETCH(QPointF, onCanvas);
     // Target at 1200, 2415, grab 300, 150, drop 500, 100 on the target (1700, 2515 in the window).
-    const DragSource templ{DragSource::Kind::Element, 0};
+    const DragSource templ {DragSource::Kind::Element, 0};
     form().check1()->setChecked(snap);
     form().Form_DragDrop(templ, 1500, 2565);
     store().element(1).left = 1200; // off the canvas grid on X
@@ -278,13 +278,13 @@ void TestForm1::dropOntoTileWorkedExample()
     QCOMPARE(QPointF(store().element(2).left, store().element(2).top), onTile);
     QCOMPARE(store().tileCount(), 2);
 
-    form().Image1_DragDrop(1, DragSource{DragSource::Kind::Element, 2}, 500, 100);
+    form().Image1_DragDrop(1, DragSource {DragSource::Kind::Element, 2}, 500, 100);
     QCOMPARE(QPointF(store().element(2).left, store().element(2).top), onTile);
     QCOMPARE(store().tileCount(), 2);
 
-    form().Form_DragDrop(DragSource{DragSource::Kind::Element, 2}, 1700, 2515);
+    form().Form_DragDrop(DragSource {DragSource::Kind::Element, 2}, 1700, 2515);
     QCOMPARE(QPointF(store().element(2).left, store().element(2).top), onCanvas);
-    QCOMPARE(history(), (QList<qint16>{1, 2, 2, 2}));
+    QCOMPARE(history(), (QList<qint16> {1, 2, 2, 2}));
 }
 
 void TestForm1::tileDroppedOntoTemplate_data()
@@ -303,7 +303,7 @@ void TestForm1::tileDroppedOntoTemplate()
     // Grab the tile 20, 10 px in (300, 150 twips), drop it 40, 13.33 px into the template.
     form().check1()->setChecked(snap);
     form().Image1_MouseMove(1, 0, 0, 300, 150);
-    form().Image1_DragDrop(0, DragSource{DragSource::Kind::Element, 1}, 600, 200);
+    form().Image1_DragDrop(0, DragSource {DragSource::Kind::Element, 1}, 600, 200);
     QCOMPARE(QPointF(store().element(1).left, store().element(1).top), expected);
     QCOMPARE(QPointF(store().element(0).left, store().element(0).top), QPointF(960, 4440));
 }
@@ -338,7 +338,7 @@ void TestForm1::tileNudgedOntoItself()
     const QPoint press = QPoint(580, 390) + grab;
     guitest::drag(canvas(), press, press + move);
     QCOMPARE(QPointF(store().element(1).left, store().element(1).top), before + shift);
-    QCOMPARE(history(), (QList<qint16>{1, 1}));
+    QCOMPARE(history(), (QList<qint16> {1, 1}));
 }
 
 void TestForm1::clickOnTemplateAddsTileOverIt()
@@ -350,7 +350,8 @@ void TestForm1::clickOnTemplateAddsTileOverIt()
         QCOMPARE(store().tileCount(), 1);
         const TileStore::Tile &tile = store().element(1);
         QCOMPARE(QPointF(tile.left, tile.top), QPointF(960, 4440));
-        QCOMPARE(QSizeF(tile.width, tile.height), QSizeF(store().element(0).width, store().element(0).height));
+        QCOMPARE(
+            QSizeF(tile.width, tile.height), QSizeF(store().element(0).width, store().element(0).height));
         QVERIFY(tile.visible);
         QCOMPARE(store().stack().back(), 1);
 
@@ -358,7 +359,7 @@ void TestForm1::clickOnTemplateAddsTileOverIt()
         guitest::click(canvas(), templateAt);
         QCOMPARE(store().tileCount(), 1);
         QCOMPARE(QPointF(store().element(1).left, store().element(1).top), QPointF(960, 4440));
-        QCOMPARE(history(), (QList<qint16>{1, 1}));
+        QCOMPARE(history(), (QList<qint16> {1, 1}));
     }
 }
 
@@ -382,7 +383,7 @@ void TestForm1::trashDrop()
     placeTile(QPoint(600, 300));
     form().check1()->setChecked(snap);
     form().Image1_MouseMove(0, 0, 0, 0, 100);
-    form().Command1_DragDrop(DragSource{DragSource::Kind::Element, source}, x, 300);
+    form().Command1_DragDrop(DragSource {DragSource::Kind::Element, source}, x, 300);
 
     const int index = source == 0 ? 2 : 1;
     QCOMPARE(store().tileCount(), source == 0 ? 2 : 1);
@@ -390,7 +391,7 @@ void TestForm1::trashDrop()
     QCOMPARE(QPointF(tile.left, tile.top), QPointF(-10000, 9800));
     QCOMPARE(tile.visible, source != 0);
     QCOMPARE(store().stack().back(), index);
-    QCOMPARE(history(), (QList<qint16>{1, qint16(index)}));
+    QCOMPARE(history(), (QList<qint16> {1, qint16(index)}));
     QCOMPARE(QPointF(store().element(0).left, store().element(0).top), QPointF(960, 4440));
 }
 
@@ -406,7 +407,7 @@ void TestForm1::trashThroughRealEvents()
     QCOMPARE(store().tileCount(), 2);
     QCOMPARE(QPointF(store().element(2).left, store().element(2).top), QPointF(-10000, 9600 + 150 - 150));
     QVERIFY(!store().element(2).visible);
-    QCOMPARE(history(), (QList<qint16>{1, 1, 2}));
+    QCOMPARE(history(), (QList<qint16> {1, 1, 2}));
 }
 
 void TestForm1::trashIgnoresButtonAndEmptyPictures()
@@ -422,13 +423,13 @@ void TestForm1::trashIgnoresButtonAndEmptyPictures()
     guitest::drag(form().command1(), QPoint(50, 30), QPoint(50, 30) + (templateAt - QPoint(64, 640)));
     QVERIFY(!clicked);
     QCOMPARE(store().tileCount(), 1);
-    QCOMPARE(history(), QList<qint16>{1});
+    QCOMPARE(history(), QList<qint16> {1});
 
     // A tile without a picture is not trashed.
     store().element(1).picture = QImage();
-    form().Command1_DragDrop(DragSource{DragSource::Kind::Element, 1}, 0, 300);
+    form().Command1_DragDrop(DragSource {DragSource::Kind::Element, 1}, 0, 300);
     QCOMPARE(store().element(1).left, 8700.0f);
-    QCOMPARE(history(), QList<qint16>{1});
+    QCOMPARE(history(), QList<qint16> {1});
 }
 
 void TestForm1::fullHistoryKeepsStacking()
@@ -438,13 +439,13 @@ void TestForm1::fullHistoryKeepsStacking()
     placeTile(QPoint(800, 300));
     // Fill the history with moves of the three tiles.
     for (int k = 4; k <= 1000; ++k)
-        form().Form_DragDrop(DragSource{DragSource::Kind::Element, 1 + k % 3}, 6000, 4500);
+        form().Form_DragDrop(DragSource {DragSource::Kind::Element, 1 + k % 3}, 6000, 4500);
     QCOMPARE(store().orderCount(), 1000);
     QCOMPARE(store().orderEntry(1000), qint16(2));
 
-    form().Form_DragDrop(DragSource{DragSource::Kind::Element, 1}, 6000, 4500);
+    form().Form_DragDrop(DragSource {DragSource::Kind::Element, 1}, 6000, 4500);
     // The last naming of each tile, then the new entry: replaying it stacks the same.
-    QCOMPARE(history(), (QList<qint16>{3, 1, 2, 1}));
+    QCOMPARE(history(), (QList<qint16> {3, 1, 2, 1}));
     QCOMPARE(store().stack().back(), 1);
     QCOMPARE(store().tileCount(), 3);
 }

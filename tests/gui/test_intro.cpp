@@ -121,8 +121,8 @@ void TestIntro::closingTheIntroEndsTheProgram()
     QVERIFY(!Forms::isForm4Loaded());
     QVERIFY(!Forms::isForm1Loaded());
     QVERIFY(QGuiApplication::topLevelWindows().isEmpty()
-            || std::none_of(QGuiApplication::topLevelWindows().cbegin(), QGuiApplication::topLevelWindows().cend(),
-                            [](QWindow *w) { return w->isVisible(); }));
+        || std::none_of(QGuiApplication::topLevelWindows().cbegin(),
+            QGuiApplication::topLevelWindows().cend(), [](QWindow *w) { return w->isVisible(); }));
 }
 
 void TestIntro::unplayableMovieOpensTheMainWindow_data()

@@ -36,7 +36,8 @@ QByteArray design(int n, const QList<qint16> &history = {}, const QString &note 
 {
     designfile::Design d;
     for (int i = 0; i < n; ++i)
-        d.tiles.append({float(4500 + 450 * (i % 40)), float(345 * (1 + i / 40)), QStringLiteral("source\\кирпич1.gif")});
+        d.tiles.append(
+            {float(4500 + 450 * (i % 40)), float(345 * (1 + i / 40)), QStringLiteral("source\\кирпич1.gif")});
     d.history = history;
     d.note = note;
     QBuffer buffer;
@@ -157,7 +158,8 @@ QList<qint16> TestLoad::history()
 bool TestLoad::fileIsOpen(const QString &path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
-    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+    for (const QFileInfo &fd :
+        QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
         if (fd.symLinkTarget() == target)
             return true;
     }
@@ -169,13 +171,13 @@ void TestLoad::captionsDuringTheYields_data()
     QTest::addColumn<int>("tiles");
     QTest::addColumn<QList<int>>("yields"); // which yields to look at, from 1
     QTest::addColumn<QStringList>("seen");
-    QTest::newRow("3 tiles") << 3 << QList<int>{1, 2, 3}
-                             << QStringList{QStringLiteral("Label3"), QStringLiteral("загрузка  = 33%"),
-                                            QStringLiteral("загрузка  = 66%")};
+    QTest::newRow("3 tiles") << 3 << QList<int> {1, 2, 3}
+                             << QStringList {QStringLiteral("Label3"), QStringLiteral("загрузка  = 33%"),
+                                    QStringLiteral("загрузка  = 66%")};
     // The double-precision product lies just below the whole number.
-    QTest::newRow("100 tiles") << 100 << QList<int>{30, 58, 59}
-                               << QStringList{QStringLiteral("загрузка  = 28%"), QStringLiteral("загрузка  = 56%"),
-                                              QStringLiteral("загрузка  = 57%")};
+    QTest::newRow("100 tiles") << 100 << QList<int> {30, 58, 59}
+                               << QStringList {QStringLiteral("загрузка  = 28%"),
+                                      QStringLiteral("загрузка  = 56%"), QStringLiteral("загрузка  = 57%")};
 }
 
 void TestLoad::captionsDuringTheYields()
@@ -251,7 +253,7 @@ void TestLoad::historyAndNote()
 {
     put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\nвторая\nтретья")));
     load(QStringLiteral("h.txt"));
-    QCOMPARE(history(), (QList<qint16>{1, 2, 1}));
+    QCOMPARE(history(), (QList<qint16> {1, 2, 1}));
     const std::vector<int> &stack = form1()->store().stack();
     QCOMPARE(stack.back(), 1);
     QCOMPARE(*(stack.end() - 2), 2);
@@ -272,18 +274,20 @@ void TestLoad::loadingTwiceGivesTheSameCanvas()
     QCOMPARE(form1()->store().tileCount(), 5);
     // The double click on the entry loads as the button does.
     FileListBox *list = form2()->file1();
-    const QRect entry = list->visualItemRect(list->findItems(QStringLiteral("t.txt"), Qt::MatchExactly).first());
+    const QRect entry
+        = list->visualItemRect(list->findItems(QStringLiteral("t.txt"), Qt::MatchExactly).first());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry.center());
     QCOMPARE(form1()->store().tileCount(), 5);
     QCOMPARE(form1()->store().stack(), firstStack);
-    QCOMPARE(history(), (QList<qint16>{3, 1}));
+    QCOMPARE(history(), (QList<qint16> {3, 1}));
 }
 
 void TestLoad::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
-    const QByteArray tile = " 900 \r\n 690 \r\nsource\\\xea\xe8\xf0\xef\xe8\xf7" "1.gif\r\n";
+    const QByteArray tile = " 900 \r\n 690 \r\nsource\\\xea\xe8\xf0\xef\xe8\xf7"
+                            "1.gif\r\n";
     QTest::newRow("empty file") << QByteArray() << 1;
     QTest::newRow("ends inside a tile") << QByteArray(" 2 \r\n") + tile + " 900 \r\n" << 6;
     QTest::newRow("position not a number") << QByteArray(" 1 \r\n 9x0 \r\n") << 2;
@@ -307,9 +311,10 @@ void TestLoad::damagedFiles()
     load(QStringLiteral("bad.txt"));
 
     QCOMPARE(m_messages->texts.size(), 1);
-    QVERIFY2(m_messages->texts.first().contains(QStringLiteral("bad.txt")), qPrintable(m_messages->texts.first()));
+    QVERIFY2(
+        m_messages->texts.first().contains(QStringLiteral("bad.txt")), qPrintable(m_messages->texts.first()));
     QVERIFY2(m_messages->texts.first().contains(QStringLiteral("строка %1").arg(line)),
-             qPrintable(m_messages->texts.first()));
+        qPrintable(m_messages->texts.first()));
     QCOMPARE(form1()->store().tileCount(), 0);
     QVERIFY(!form1()->store().exists(1));
     QVERIFY(!form1()->label3Visible());
@@ -322,7 +327,8 @@ void TestLoad::damagedFiles()
 
 void TestLoad::unreadablePicturesKeepTheirPaths()
 {
-    QByteArray bytes(" 3 \r\n 0 \r\n 0 \r\nsource\\nothing.gif\r\n 450 \r\n 0 \r\nsource\r\n 900 \r\n 0 \r\n\r\n 0 \r\n\r\n");
+    QByteArray bytes(" 3 \r\n 0 \r\n 0 \r\nsource\\nothing.gif\r\n 450 \r\n 0 \r\nsource\r\n 900 \r\n 0 "
+                     "\r\n\r\n 0 \r\n\r\n");
     put(QStringLiteral("p.txt"), bytes);
     load(QStringLiteral("p.txt"));
     QCOMPARE(form1()->store().tileCount(), 3);
@@ -373,7 +379,7 @@ void TestLoad::anotherLoadDuringTheYield()
     QVERIFY(!form1()->store().exists(8));
     for (int i = 1; i <= 7; ++i)
         QVERIFY(form1()->store().element(i).visible);
-    QCOMPARE(history(), QList<qint16>{7});
+    QCOMPARE(history(), QList<qint16> {7});
     QCOMPARE(form1()->text2()->toPlainText(), QStringLiteral("b"));
     QCOMPARE(form2()->text1()->text(), QStringLiteral("b"));
     QVERIFY(!form1()->label3Visible());
@@ -389,7 +395,7 @@ void TestLoad::dropDuringTheYield()
         QVERIFY(form1()->store().exists(i) && form1()->store().element(i).visible);
     QVERIFY(!form1()->store().exists(22));
     // The drop's stacking change follows the design's own history.
-    QCOMPARE(history(), (QList<qint16>{2, 21}));
+    QCOMPARE(history(), (QList<qint16> {2, 21}));
     QCOMPARE(form1()->store().stack().back(), 21);
     QCOMPARE(form1()->label3Caption(), QStringLiteral("загрузка  = 95%")); // 20 of 21
 }

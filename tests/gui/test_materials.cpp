@@ -84,7 +84,8 @@ void TestMaterials::thumbnailSetsTheMaterial_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("path");
     for (const Material &material : materialTable)
-        QTest::newRow(material.control) << QString::fromLatin1(material.control) << QString::fromUtf16(material.path);
+        QTest::newRow(material.control)
+            << QString::fromLatin1(material.control) << QString::fromUtf16(material.path);
 }
 
 void TestMaterials::thumbnailSetsTheMaterial()
@@ -108,7 +109,7 @@ void TestMaterials::thumbnailSetsTheMaterial()
     // Placed tiles keep their material; the next one takes the new one.
     QCOMPARE(form1()->store().element(1).tag, before.tag);
     QCOMPARE(form1()->store().element(1).width, before.width);
-    form1()->Form_DragDrop(DragSource{DragSource::Kind::Element, 0}, 15000, 9000);
+    form1()->Form_DragDrop(DragSource {DragSource::Kind::Element, 0}, 15000, 9000);
     QCOMPARE(form1()->store().element(2).tag, path);
     QCOMPARE(form1()->store().element(2).picture.size(), size);
 }
@@ -117,7 +118,8 @@ void TestMaterials::onlyTheWindowHasATooltip()
 {
     for (const Material &material : materialTable) {
         const QString tip = form3()->thumbnail(material.control)->toolTip();
-        QCOMPARE(tip, QLatin1String(material.control) == QLatin1String("Image2") ? QStringLiteral("окно") : QString());
+        QCOMPARE(tip,
+            QLatin1String(material.control) == QLatin1String("Image2") ? QStringLiteral("окно") : QString());
     }
 }
 
@@ -129,7 +131,8 @@ void TestMaterials::thumbnailsDoNotDrag()
     QTest::mouseMove(rose, QPoint(200, 5));
     QTest::mouseRelease(rose, Qt::LeftButton, {}, QPoint(200, 5));
     QCOMPARE(rose->geometry(), before);
-    QCOMPARE(form1()->store().element(0).tag, QStringLiteral("source\\кирпич1.gif")); // released elsewhere: no click
+    QCOMPARE(form1()->store().element(0).tag,
+        QStringLiteral("source\\кирпич1.gif")); // released elsewhere: no click
     QCOMPARE(form1()->store().tileCount(), 0);
 }
 

@@ -18,9 +18,21 @@ void TestPlacement::snapsDownToTheGrid_data()
     QTest::addColumn<float>("difference");
     QTest::addColumn<int>("step");
     QTest::addColumn<float>("snapped");
-    const struct { float d; float x; float dy; float y; } rows[] = {
-        {0, 0, 0, 0},        {449, 0, 344, 0},         {450, 450, 345, 345},   {899, 450, 689, 345},
-        {-1, -450, -1, -345}, {-450, -450, -345, -345}, {-451, -900, -346, -690}, {900, 900, 690, 690},
+    const struct
+    {
+        float d;
+        float x;
+        float dy;
+        float y;
+    } rows[] = {
+        {0, 0, 0, 0},
+        {449, 0, 344, 0},
+        {450, 450, 345, 345},
+        {899, 450, 689, 345},
+        {-1, -450, -1, -345},
+        {-450, -450, -345, -345},
+        {-451, -900, -346, -690},
+        {900, 900, 690, 690},
         {28799, 28350, 16199, 15870},
     };
     for (const auto &row : rows) {

@@ -64,10 +64,10 @@ void TestTileStore::clearingRemovesEveryTile()
     QCOMPARE(store.orderCount(), 0);
     QVERIFY(store.exists(0));
     QVERIFY(!store.exists(1));
-    QCOMPARE(store.stack(), (std::vector<int>{0, -1}));
+    QCOMPARE(store.stack(), (std::vector<int> {0, -1}));
     QCOMPARE(store.addTile(), 1);
     store.recordStackingChange(1);
-    QCOMPARE(history(store), QList<qint16>{1});
+    QCOMPARE(history(store), QList<qint16> {1});
 }
 
 void TestTileStore::historyHoldsAThousand()
@@ -86,9 +86,9 @@ void TestTileStore::fullHistoryCompacts_data()
     QTest::addColumn<QList<qint16>>("tail");
     QTest::addColumn<int>("count");
     // 1000 entries over three tiles: the last namings 2, 3, 1 (entries 998..1000), then 7.
-    QTest::newRow("three tiles") << 3 << QList<qint16>{2, 3, 1, 7} << 4;
+    QTest::newRow("three tiles") << 3 << QList<qint16> {2, 3, 1, 7} << 4;
     // 1000 different tiles: nothing to compact, so the oldest one goes.
-    QTest::newRow("all different") << 1000 << QList<qint16>{999, 1000, 7} << 1000;
+    QTest::newRow("all different") << 1000 << QList<qint16> {999, 1000, 7} << 1000;
 }
 
 void TestTileStore::fullHistoryCompacts()
@@ -114,13 +114,13 @@ void TestTileStore::stackingOrder()
     store.bringToFront(0);
     store.addTile();
     store.addTile();
-    QCOMPARE(store.stack(), (std::vector<int>{-1, 0, 1, 2}));
+    QCOMPARE(store.stack(), (std::vector<int> {-1, 0, 1, 2}));
     store.bringToFront(1);
-    QCOMPARE(store.stack(), (std::vector<int>{-1, 0, 2, 1}));
+    QCOMPARE(store.stack(), (std::vector<int> {-1, 0, 2, 1}));
     store.bringToFront(0);
-    QCOMPARE(store.stack(), (std::vector<int>{-1, 2, 1, 0}));
+    QCOMPARE(store.stack(), (std::vector<int> {-1, 2, 1, 0}));
     store.bringToFront(99); // names no element: nothing moves
-    QCOMPARE(store.stack(), (std::vector<int>{-1, 2, 1, 0}));
+    QCOMPARE(store.stack(), (std::vector<int> {-1, 2, 1, 0}));
 }
 
 QTEST_MAIN(TestTileStore)
