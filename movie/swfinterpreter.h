@@ -61,7 +61,7 @@ public:
     static constexpr int maxCallDepth = 48;
     static constexpr qsizetype maxStack = 65536;
     static constexpr qsizetype maxString = 1 << 20;
-    static constexpr qsizetype maxHeap = 200000;
+    static constexpr qsizetype maxHeap = 50000;
 
 private:
     struct Context;

@@ -2,7 +2,10 @@
 // path, commands and failures reported from the event loop only.
 #include "movie/shockwaveflash.h"
 
+#include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -30,6 +33,7 @@ private slots:
     void reportsCommandsLater_data();
     void reportsCommandsLater();
     void clickOnTheIntroSendsItsCommand();
+    void survivesBeingDeletedByItsHandler();
     void bannerSendsNothing();
 };
 
@@ -130,6 +134,30 @@ void TestShockwaveFlash::clickOnTheIntroSendsItsCommand()
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(200, 150));
     QCOMPARE(commands.count(), 1);
     QCOMPARE(commands[0][0].toString(), QStringLiteral("open"));
+}
+
+// A window may close, and so delete the control, on the first of two commands
+// the movie sends in one frame.
+void TestShockwaveFlash::survivesBeingDeletedByItsHandler()
+{
+    // One frame: FSCommand "first", FSCommand "second", Stop.
+    const QByteArray movie = QByteArray::fromHex(
+        "465753064400000058006400019000000c01002b038311004653436f6d6d616e643a666972737400008312004653436f6d6d"
+        "616e643a7365636f6e640000070040000000");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("two.swf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(movie);
+    file.close();
+    QPointer<ShockwaveFlash> control = new ShockwaveFlash;
+    QStringList seen;
+    connect(control, &ShockwaveFlash::FSCommand, control, [&](const QString &command) {
+        seen.append(command);
+        delete control.data();
+    });
+    control->setMovie(file.fileName());
+    QTRY_VERIFY(!control);
+    QCOMPARE(seen, QStringList{QStringLiteral("first")});
 }
 
 void TestShockwaveFlash::bannerSendsNothing()
