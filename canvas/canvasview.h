@@ -59,7 +59,6 @@ public:
     // Items other than tiles bear keys -1, -2, ...
     void setItem(int key, const Item &item);
     Item &item(int key) { return m_items[size_t(-key - 1)]; }
-    void updateItem(int key) { invalidate(item(key).rect); }
 
     // The pixel rectangle of an element of the tile array.
     QRect elementRect(int index) const;

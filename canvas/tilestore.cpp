@@ -75,19 +75,6 @@ void TileStore::createElement(int n)
     pushFront(n);
 }
 
-void TileStore::destroyElement(int n)
-{
-    if (n <= 0 || !exists(n))
-        return;
-    m_elements[size_t(n)] = Tile();
-    int &position = positionOf(n);
-    m_stack[size_t(position)] = noKey;
-    position = -1;
-    ++m_holes;
-    while (m_elements.size() > 1 && !m_elements.back().exists)
-        m_elements.pop_back();
-}
-
 int TileStore::addTile()
 {
     ++m_tileCount;

@@ -36,15 +36,12 @@ public:
     Tile &element(int index) { return m_elements[size_t(index)]; }
     const Tile &element(int index) const { return m_elements[size_t(index)]; }
     Tile &templateTile() { return m_elements[0]; }
-    // One past the highest element that exists or ever existed since the last clearing.
-    int elementSlots() const { return int(m_elements.size()); }
 
     int tileCount() const { return m_tileCount; }
     void setTileCount(int count) { m_tileCount = count; }
 
     // Makes element n as a hidden copy of the template tile, in front of the stacking order.
     void createElement(int n);
-    void destroyElement(int n);
 
     // tileCount + 1 and its element; the caller checks canAddTile() first.
     bool canAddTile() const { return m_tileCount < maxTiles; }
