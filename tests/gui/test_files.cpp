@@ -50,6 +50,8 @@ private slots:
     void deleteAsksFirst();
     void deleteWithNothingSelected();
     void reopenAfterClose();
+    void designFolderAtTheRoot_data();
+    void designFolderAtTheRoot();
 
 private:
     Form1 *form1() { return Forms::form1(); }
@@ -284,6 +286,25 @@ void TestFiles::reopenAfterClose()
     QCOMPARE(form2()->text1()->text(), QStringLiteral("введите имя "));
     QVERIFY(form2()->file1()->fileName().isEmpty());
     QCOMPARE(form2()->file1()->count(), 1);
+}
+
+void TestFiles::designFolderAtTheRoot_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("designFolder");
+    QTest::newRow("a folder") << QStringLiteral("/opt/telvora") << QStringLiteral("/opt/telvora/source");
+    QTest::newRow("the root") << QStringLiteral("/") << QStringLiteral("/source");
+}
+
+void TestFiles::designFolderAtTheRoot()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(QString, designFolder);
+    App::setProgramFolder(programFolder);
+    QCOMPARE(App::designFolder(), designFolder);
+    QCOMPARE(App::joinPath(App::designFolder(), QStringLiteral("house.swf")),
+        designFolder + QStringLiteral("/house.swf"));
+    App::setProgramFolder(m_folder->path());
 }
 
 QTEST_MAIN(TestFiles)
