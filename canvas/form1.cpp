@@ -64,6 +64,7 @@ Form1::Form1()
     placeControl(m_text2, 960, 8040, 1935, 1095);
     m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text2->setTabChangesFocus(true);
     setBackColor(m_text2, noteStoredColor, QPalette::Base);
 
     m_command2 = new QPushButton(QStringLiteral("ОЧИСТИТЬ"), this);

@@ -100,6 +100,13 @@ void TestFiles::opensWithTheMainWindow()
     QCOMPARE(form2()->frameGeometry().topLeft(), QPoint(twips::toPixels(4000), twips::toPixels(3000)));
     QCOMPARE(form2()->text1()->text(), QStringLiteral("введите имя "));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form2()->command5()));
+    // The tab order: Delete, Load, the name box, the list, Save; the label takes no focus.
+    const QList<QWidget *> order
+        = {form2()->command4(), form2()->text1(), form2()->file1(), form2()->command3(), form2()->command5()};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
     // Only the design folder's .txt files are listed: not the movies or pictures beside them.
     QCOMPARE(form2()->file1()->count(), 0);
     QVERIFY(form2()->file1()->fileName().isEmpty());

@@ -25,6 +25,7 @@ private slots:
     void cleanup();
 
     void loadSetsDefaults();
+    void tabOrder();
     void templateDropOntoCanvas_data();
     void templateDropOntoCanvas();
     void movingTileKeepsIndex();
@@ -110,6 +111,17 @@ void TestForm1::loadSetsDefaults()
     QCOMPARE(store().tileCount(), 0);
     QVERIFY(m_messages->texts.isEmpty());
     QVERIFY(form().isMaximized());
+}
+
+void TestForm1::tabOrder()
+{
+    form().activateWindow();
+    form().command1()->setFocus();
+    const QList<QWidget *> order = {form().check1(), form().command2(), form().text2(), form().command1()};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
 }
 
 void TestForm1::templateDropOntoCanvas_data()
