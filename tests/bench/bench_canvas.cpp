@@ -26,7 +26,7 @@ public:
         file.write(benchsupport::bytesOf(benchsupport::spreadDesign(tiles)));
         file.close();
         App::setMessageHook([](const QString &, App::Buttons) { return App::Answer::Ok; });
-        m_before = benchsupport::currentKilobytes();
+        m_before = benchsupport::heapBytesInUse();
         Forms::showMain();
         QTest::qWaitForWindowExposed(form());
         FileListBox *list = Forms::form2()->file1();
@@ -42,11 +42,13 @@ public:
         App::setMessageHook({});
     }
     Form1 *form() { return Forms::form1(); }
-    long kilobytesUsed() const { return benchsupport::currentKilobytes() - m_before; }
+    // The main window and the Files window are counted in, the pictures of the
+    // nineteen materials once each.
+    double bytesUsed() const { return benchsupport::heapBytesInUse() - m_before; }
 
 private:
     benchsupport::ProgramFolder m_folder;
-    long m_before = 0;
+    double m_before = 0;
 };
 
 QWindow *window(Form1 *form)
@@ -90,7 +92,7 @@ void BM_PaintCanvas(benchmark::State &state)
     }
     state.counters["tiles"] = double(state.range(0));
     // What a tile costs beyond the shared pictures, the whole window included.
-    state.counters["bytes_per_tile"] = double(canvas.kilobytesUsed()) * 1024.0 / double(state.range(0));
+    state.counters["bytes_per_tile"] = canvas.bytesUsed() / double(state.range(0));
 }
 BENCHMARK(BM_PaintCanvas)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,7 @@ void BM_LoadDesign(benchmark::State &state)
     list->refresh();
     list->findItems(QStringLiteral("big.txt"), Qt::MatchExactly).first()->setSelected(true);
     Form1 *form = Forms::form1();
-    const long before = benchsupport::currentKilobytes();
+    const double before = benchsupport::heapBytesInUse();
     for (auto _ : state) {
         form->Command4_Click();
         QCoreApplication::processEvents(); // the reveal's paint
@@ -38,7 +38,7 @@ void BM_LoadDesign(benchmark::State &state)
     if (form->store().tileCount() != tiles)
         state.SkipWithError("the design did not load");
     state.counters["tiles"] = tiles;
-    state.counters["kb_per_tile"] = double(benchsupport::currentKilobytes() - before) / tiles;
+    state.counters["bytes_per_tile"] = (benchsupport::heapBytesInUse() - before) / tiles;
     state.counters["peak_mb"] = benchsupport::peakMegabytes();
     Forms::unloadAll();
     App::setMessageHook({});

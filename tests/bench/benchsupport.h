@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace benchsupport {
@@ -86,13 +87,11 @@ inline double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-inline long currentKilobytes()
+// Bytes of the heap in use: what stays allocated, unlike the resident size,
+// which keeps whatever the allocator once took.
+inline double heapBytesInUse()
 {
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * 4 : 0; // resident pages of 4 KiB
+    return double(mallinfo2().uordblks);
 }
 
 } // namespace benchsupport
