@@ -99,14 +99,10 @@ bool isForm4Loaded()
 
 void show(QWidget *window)
 {
-    if (window->isVisible()) {
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-        window->activateWindow();
-        return;
-    }
-    window->show();
+    if (!window->isVisible())
+        window->show();
+    else if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
 }

@@ -267,8 +267,7 @@ void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
         const bool snap = snapping();
         placeTile(index, placement::offset(X, m_grabX, m_gridStepX, snap),
             placement::offset(Y, m_grabY, m_gridStepY, snap));
-        m_store.element(index).visible = true;
-        m_canvas->updateElement(index);
+        m_store.element(index).visible = true; // its place is already marked for drawing
         m_store.recordStackingChange(qint16(index));
         bringToFront(index);
         return;
@@ -294,8 +293,7 @@ void Form1::Image1_DragDrop(int index, const DragSource &source, float X, float 
         const bool snap = snapping();
         placeTile(added, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
             placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
-        m_store.element(added).visible = true;
-        m_canvas->updateElement(added);
+        m_store.element(added).visible = true; // its place is already marked for drawing
         bringToFront(added);
         m_store.recordStackingChange(qint16(added));
         return;
@@ -423,9 +421,7 @@ void Form1::setTemplatePicture(const QImage &picture)
 {
     tileChanging(0);
     TileStore::Tile &templ = m_store.templateTile();
-    templ.picture = picture;
-    if (!picture.isNull())
-        TileStore::setPicture(templ, picture);
+    TileStore::setPicture(templ, picture);
     tileChanged(0);
 }
 

@@ -24,8 +24,13 @@ DesignLoad::~DesignLoad()
 
 void DesignLoad::abort()
 {
-    // Half a design is no design: what the load had built goes with it.
     m_aborted = true;
+    dismantle();
+}
+
+void DesignLoad::dismantle()
+{
+    // Half a design is no design: what the load had built goes with it.
     m_file.close();
     m_form.store().clear();
     m_form.canvas()->invalidateAll();
@@ -56,12 +61,8 @@ QImage DesignLoad::pictureFor(const QString &path)
 
 void DesignLoad::fail(const QString &why)
 {
-    m_file.close();
-    m_form.store().clear();
+    dismantle();
     m_form.text2()->setPlainText(QString());
-    m_form.canvas()->invalidateAll();
-    m_form.setLabel3Visible(false);
-    m_form.setActiveLoad(nullptr);
     App::message(QStringLiteral("Не удалось загрузить рисунок \"%1\": %2").arg(m_fileName, why));
 }
 

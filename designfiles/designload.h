@@ -23,6 +23,8 @@ public:
     void abort();
 
 private:
+    // Closes the file and removes what the load had built.
+    void dismantle();
     bool yieldAndContinue();
     QImage pictureFor(const QString &path);
     void fail(const QString &why);
