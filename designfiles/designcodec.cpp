@@ -16,7 +16,8 @@ namespace {
 // The code page as two tables, taken once from Qt's converter: decoding a
 // line is then a lookup per byte, and a character the code page lacks can be
 // told apart from one that maps to a control byte (ICU would give SUB).
-struct CodePage {
+struct CodePage
+{
     std::array<char16_t, 256> toUnicode {};
     std::array<quint8, 65536> fromUnicode {};
 
@@ -120,8 +121,8 @@ template<typename Char> bool plainNumberFast(const Char *p, qsizetype n, char se
         return false;
     // Up to 15 digits and 22 decimals both sides of the division are exact
     // doubles, so the quotient is rounded once, correctly.
-    static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (significant <= 15 && decimals <= 22) {
         const double v = double(mantissa) / powersOfTen[decimals];
         *value = negative ? -v : v;
@@ -278,7 +279,7 @@ QByteArray paddedNumber(double value, const QLocale &locale)
     // that a single does not have.
     const bool exponentForm = std::fabs(target) >= float(exactWhole);
     QByteArray text;
-    for (int precision : { 0, 9 }) {
+    for (int precision : {0, 9}) {
         QByteArray digits;
         int exponent = 0;
         significantDigits(target, precision, &digits, &exponent);
@@ -620,7 +621,7 @@ bool DesignReader::readTileCount(int *count)
 
 bool DesignReader::readTile(float *left, float *top, QString *path)
 {
-    for (float *value : { left, top }) {
+    for (float *value : {left, top}) {
         QByteArrayView line;
         if (!takeLine(&line))
             return false;

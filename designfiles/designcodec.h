@@ -53,7 +53,8 @@ Conversion toInt16(QStringView line, const QLocale &locale, qint16 *out); // rou
 // Writes one design in one pass: every line ends with CR LF, whatever the
 // device's text mode (it is turned off); the note's own line breaks (\n,
 // \r\n or \r in the QString) are written as CR LF.
-class DesignWriter {
+class DesignWriter
+{
 public:
     explicit DesignWriter(QIODevice *device, const QLocale &locale = QLocale::system());
     DesignWriter(const DesignWriter &) = delete;
@@ -86,7 +87,8 @@ private:
 // turned off, as it would drop the CRs that end the lines. Each read reports
 // failure with the line number and what was wrong; after a failure every
 // further read fails the same way.
-class DesignReader {
+class DesignReader
+{
 public:
     explicit DesignReader(QIODevice *device, const QLocale &locale = QLocale::system());
     DesignReader(const DesignReader &) = delete;
@@ -122,8 +124,10 @@ private:
     QString m_error;
 };
 
-struct Design {
-    struct Tile {
+struct Design
+{
+    struct Tile
+    {
         float left = 0;
         float top = 0;
         QString path;

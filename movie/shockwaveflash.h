@@ -6,7 +6,8 @@
 class SwfPlayerWidget;
 
 // The sixteen settings a window stores with the movie control, in this order.
-struct ShockwaveFlashSettings {
+struct ShockwaveFlashSettings
+{
     QString FlashVars;
     QString Movie;
     QString Src;

@@ -56,7 +56,8 @@ public:
 
     // The display list a timeline has at a frame when played from its start.
     // work counts the tags applied, so callers can bound it.
-    static std::map<int, SwfDisplayState> stateAt(const SwfTimeline &timeline, int frame, qint64 *work = nullptr);
+    static std::map<int, SwfDisplayState> stateAt(
+        const SwfTimeline &timeline, int frame, qint64 *work = nullptr);
 
     int currentFrame = 0; // 0-based
     bool playing = true;

@@ -11,9 +11,28 @@
 namespace {
 
 const char *const propertyNames[] = {
-    "_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha", "_visible",
-    "_width", "_height", "_rotation", "_target", "_framesloaded", "_name", "_droptarget", "_url",
-    "_highquality", "_focusrect", "_soundbuftime", "_quality", "_xmouse", "_ymouse",
+    "_x",
+    "_y",
+    "_xscale",
+    "_yscale",
+    "_currentframe",
+    "_totalframes",
+    "_alpha",
+    "_visible",
+    "_width",
+    "_height",
+    "_rotation",
+    "_target",
+    "_framesloaded",
+    "_name",
+    "_droptarget",
+    "_url",
+    "_highquality",
+    "_focusrect",
+    "_soundbuftime",
+    "_quality",
+    "_xmouse",
+    "_ymouse",
 };
 
 // A script number as an index: -1 unless it is a finite value in range.
@@ -141,16 +160,20 @@ void SwfInterpreter::installBuiltins()
     defineConstructor(QStringLiteral("Function"), newObject(m_objectPrototype), nothing);
     m_global->set(QStringLiteral("ASSetPropFlags"), SwfValue::fromObject(newNative(nothing)));
 
-    auto clipMethod = [this](const char *name, std::function<void(SwfInterpreter &, SwfClip *, const QList<SwfValue> &)> fn) {
+    auto clipMethod = [this](const char *name,
+                          std::function<void(SwfInterpreter &, SwfClip *, const QList<SwfValue> &)> fn) {
         m_clipPrototype->set(QString::fromLatin1(name),
-                             SwfValue::fromObject(newNative([fn](SwfInterpreter &in, SwfObject *self, const QList<SwfValue> &args) {
-                                 if (self && self->clip)
-                                     fn(in, self->clip, args);
-                                 return SwfValue();
-                             })));
+            SwfValue::fromObject(
+                newNative([fn](SwfInterpreter &in, SwfObject *self, const QList<SwfValue> &args) {
+                    if (self && self->clip)
+                        fn(in, self->clip, args);
+                    return SwfValue();
+                })));
     };
-    clipMethod("play", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) { in.m_host->setPlaying(c, true); });
-    clipMethod("stop", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) { in.m_host->setPlaying(c, false); });
+    clipMethod("play",
+        [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) { in.m_host->setPlaying(c, true); });
+    clipMethod("stop",
+        [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) { in.m_host->setPlaying(c, false); });
     clipMethod("nextFrame", [](SwfInterpreter &in, SwfClip *c, const QList<SwfValue> &) {
         in.m_host->gotoFrame(c, c->currentFrame + 1);
         in.m_host->setPlaying(c, false);
@@ -180,9 +203,11 @@ void SwfInterpreter::installBuiltins()
     SwfObject *math = newObject(m_objectPrototype);
     m_global->set(QStringLiteral("Math"), SwfValue::fromObject(math));
     auto mathFunction = [this, math](const char *name, double (*fn)(double)) {
-        math->set(QString::fromLatin1(name), SwfValue::fromObject(newNative([fn](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &args) {
-                      return SwfValue::fromNumber(fn(args.value(0).toNumber(in.m_version)));
-                  })));
+        math->set(QString::fromLatin1(name),
+            SwfValue::fromObject(
+                newNative([fn](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &args) {
+                    return SwfValue::fromNumber(fn(args.value(0).toNumber(in.m_version)));
+                })));
     };
     mathFunction("abs", [](double x) { return std::fabs(x); });
     mathFunction("floor", [](double x) { return std::floor(x); });
@@ -192,18 +217,21 @@ void SwfInterpreter::installBuiltins()
     mathFunction("sin", [](double x) { return std::sin(x); });
     mathFunction("cos", [](double x) { return std::cos(x); });
     math->set(QStringLiteral("PI"), SwfValue::fromNumber(M_PI));
-    math->set(QStringLiteral("random"), SwfValue::fromObject(newNative([](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &) {
-                  in.m_random = in.m_random * 1103515245u + 12345u;
-                  return SwfValue::fromNumber(double((in.m_random >> 8) & 0xFFFFFF) / double(0x1000000));
-              })));
+    math->set(QStringLiteral("random"),
+        SwfValue::fromObject(newNative([](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &) {
+            in.m_random = in.m_random * 1103515245u + 12345u;
+            return SwfValue::fromNumber(double((in.m_random >> 8) & 0xFFFFFF) / double(0x1000000));
+        })));
     auto minMax = [this, math](const char *name, bool isMax) {
-        math->set(QString::fromLatin1(name), SwfValue::fromObject(newNative([isMax](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &args) {
-                      const double a = args.value(0).toNumber(in.m_version);
-                      const double b = args.value(1).toNumber(in.m_version);
-                      if (std::isnan(a) || std::isnan(b))
-                          return SwfValue::fromNumber(nan());
-                      return SwfValue::fromNumber(isMax ? qMax(a, b) : qMin(a, b));
-                  })));
+        math->set(QString::fromLatin1(name),
+            SwfValue::fromObject(
+                newNative([isMax](SwfInterpreter &in, SwfObject *, const QList<SwfValue> &args) {
+                    const double a = args.value(0).toNumber(in.m_version);
+                    const double b = args.value(1).toNumber(in.m_version);
+                    if (std::isnan(a) || std::isnan(b))
+                        return SwfValue::fromNumber(nan());
+                    return SwfValue::fromNumber(isMax ? qMax(a, b) : qMin(a, b));
+                })));
     };
     minMax("max", true);
     minMax("min", false);
@@ -254,7 +282,8 @@ void SwfInterpreter::run(const QByteArray &code, SwfClip *target)
     m_throwing = false;
 }
 
-SwfValue SwfInterpreter::call(const SwfValue &function, SwfObject *self, const QList<SwfValue> &args, SwfClip *target)
+SwfValue SwfInterpreter::call(
+    const SwfValue &function, SwfObject *self, const QList<SwfValue> &args, SwfClip *target)
 {
     if (!function.isObject() || m_steps <= 0 || m_throwing)
         return {};
@@ -385,8 +414,8 @@ SwfClip *SwfInterpreter::resolvePath(SwfClip *base, const QString &path)
     for (qsizetype i = 0; i <= rest.size(); ++i) {
         if (i == rest.size() || rest[i] == QLatin1Char('.') || rest[i] == QLatin1Char('/')) {
             // ".." names the parent in slash paths: keep it whole.
-            if (i < rest.size() && rest[i] == QLatin1Char('.') && i + 1 < rest.size() && rest[i + 1] == QLatin1Char('.')
-                && i == from) {
+            if (i < rest.size() && rest[i] == QLatin1Char('.') && i + 1 < rest.size()
+                && rest[i + 1] == QLatin1Char('.') && i == from) {
                 parts.append(QStringLiteral(".."));
                 from = i + 2;
                 ++i;
@@ -641,11 +670,16 @@ bool SwfInterpreter::equals(const SwfValue &a, const SwfValue &b)
         return a.isNullish() && b.isNullish();
     if (a.type == b.type) {
         switch (a.type) {
-        case T::Boolean: return a.boolean == b.boolean;
-        case T::Number: return a.number == b.number;
-        case T::String: return a.string == b.string;
-        case T::Object: return a.object == b.object;
-        default: return true;
+        case T::Boolean:
+            return a.boolean == b.boolean;
+        case T::Number:
+            return a.number == b.number;
+        case T::String:
+            return a.string == b.string;
+        case T::Object:
+            return a.object == b.object;
+        default:
+            return true;
         }
     }
     if (a.type == T::Object || b.type == T::Object)
@@ -839,10 +873,18 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         while (!p.atEnd() && !p.overrun()) {
             const int type = p.u8();
             switch (type) {
-            case 0: push(ctx, SwfValue::fromString(text(p.cstring()))); break;
-            case 1: num(p.f32()); break;
-            case 2: push(ctx, SwfValue::null()); break;
-            case 3: push(ctx, SwfValue()); break;
+            case 0:
+                push(ctx, SwfValue::fromString(text(p.cstring())));
+                break;
+            case 1:
+                num(p.f32());
+                break;
+            case 2:
+                push(ctx, SwfValue::null());
+                break;
+            case 3:
+                push(ctx, SwfValue());
+                break;
             case 4: {
                 const int reg = p.u8();
                 if (ctx.registers)
@@ -851,17 +893,30 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
                     push(ctx, reg < 4 ? m_globalRegisters[reg] : SwfValue());
                 break;
             }
-            case 5: push(ctx, SwfValue::fromBool(p.u8() != 0)); break;
-            case 6: num(p.f64swapped()); break;
-            case 7: num(double(qint32(p.u32()))); break;
-            case 8: push(ctx, SwfValue::fromString(ctx.constants.value(p.u8()))); break;
-            case 9: push(ctx, SwfValue::fromString(ctx.constants.value(p.u16()))); break;
-            default: return true; // unknown type: the rest of this push is lost
+            case 5:
+                push(ctx, SwfValue::fromBool(p.u8() != 0));
+                break;
+            case 6:
+                num(p.f64swapped());
+                break;
+            case 7:
+                num(double(qint32(p.u32())));
+                break;
+            case 8:
+                push(ctx, SwfValue::fromString(ctx.constants.value(p.u8())));
+                break;
+            case 9:
+                push(ctx, SwfValue::fromString(ctx.constants.value(p.u16())));
+                break;
+            default:
+                return true; // unknown type: the rest of this push is lost
             }
         }
         break;
     }
-    case 0x17: pop(ctx); break; // Pop
+    case 0x17:
+        pop(ctx);
+        break; // Pop
     case 0x4C: { // PushDuplicate
         const SwfValue top = ctx.stack.isEmpty() ? SwfValue() : ctx.stack.last();
         push(ctx, top);
@@ -895,14 +950,21 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
     }
 
     // Arithmetic and logic
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: { // Add, Subtract, Multiply, Divide
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D: { // Add, Subtract, Multiply, Divide
         const double b = pop(ctx).toNumber(v);
         const double a = pop(ctx).toNumber(v);
         double r = 0;
-        if (code == 0x0A) r = a + b;
-        else if (code == 0x0B) r = a - b;
-        else if (code == 0x0C) r = a * b;
-        else r = (b == 0 && v < 5) ? nan() : a / b;
+        if (code == 0x0A)
+            r = a + b;
+        else if (code == 0x0B)
+            r = a - b;
+        else if (code == 0x0C)
+            r = a * b;
+        else
+            r = (b == 0 && v < 5) ? nan() : a / b;
         num(r);
         break;
     }
@@ -930,7 +992,9 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         boolean(a || b);
         break;
     }
-    case 0x12: boolean(!pop(ctx).toBoolean(v)); break; // Not
+    case 0x12:
+        boolean(!pop(ctx).toBoolean(v));
+        break; // Not
     case 0x13: { // StringEquals
         const QString b = pop(ctx).toString(v);
         const QString a = pop(ctx).toString(v);
@@ -949,19 +1013,24 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         boolean(a > b);
         break;
     }
-    case 0x14: case 0x31: num(double(pop(ctx).toString(v).size())); break; // StringLength
+    case 0x14:
+    case 0x31:
+        num(double(pop(ctx).toString(v).size()));
+        break; // StringLength
     case 0x21: { // StringAdd
         const QString b = pop(ctx).toString(v);
         const QString a = pop(ctx).toString(v);
         push(ctx, SwfValue::fromString(clampString(a + b)));
         break;
     }
-    case 0x15: case 0x35: { // StringExtract
+    case 0x15:
+    case 0x35: { // StringExtract
         const double count = pop(ctx).toNumber(v);
         const double index = pop(ctx).toNumber(v);
         const QString s = pop(ctx).toString(v);
         const qsizetype from = std::isnan(index) ? 0 : qsizetype(qBound(0.0, index - 1, double(s.size())));
-        const qsizetype n = (std::isnan(count) || count < 0) ? s.size() : qsizetype(qMin(count, double(s.size())));
+        const qsizetype n
+            = (std::isnan(count) || count < 0) ? s.size() : qsizetype(qMin(count, double(s.size())));
         push(ctx, SwfValue::fromString(s.mid(from, n)));
         break;
     }
@@ -970,12 +1039,14 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         num(std::isnan(d) ? 0 : std::trunc(d));
         break;
     }
-    case 0x32: case 0x36: { // CharToAscii
+    case 0x32:
+    case 0x36: { // CharToAscii
         const QString s = pop(ctx).toString(v);
         num(s.isEmpty() ? 0 : s.at(0).unicode());
         break;
     }
-    case 0x33: case 0x37: { // AsciiToChar
+    case 0x33:
+    case 0x37: { // AsciiToChar
         const double d = pop(ctx).toNumber(v);
         push(ctx, SwfValue::fromString(QString(QChar(char16_t(qMax(0, indexFrom(d, 0x10000)))))));
         break;
@@ -987,8 +1058,12 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         num(max >= 1 && !std::isnan(max) ? double(r % quint32(qMin(max, 16777216.0))) : 0);
         break;
     }
-    case 0x34: num(m_host->timeMs()); break; // GetTime
-    case 0x26: m_host->trace(pop(ctx).toString(v)); break; // Trace
+    case 0x34:
+        num(m_host->timeMs());
+        break; // GetTime
+    case 0x26:
+        m_host->trace(pop(ctx).toString(v));
+        break; // Trace
     case 0x99: // Jump
         return jumpBy(p.s16());
     case 0x9D: { // If
@@ -999,7 +1074,9 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
     }
 
     // Variables and properties
-    case 0x1C: push(ctx, getVariable(ctx, pop(ctx).toString(v))); break; // GetVariable
+    case 0x1C:
+        push(ctx, getVariable(ctx, pop(ctx).toString(v)));
+        break; // GetVariable
     case 0x1D: { // SetVariable
         const SwfValue value = pop(ctx);
         setVariable(ctx, pop(ctx).toString(v), value);
@@ -1049,7 +1126,9 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         pop(ctx);
         pop(ctx);
         break;
-    case 0x25: pop(ctx); break; // RemoveSprite
+    case 0x25:
+        pop(ctx);
+        break; // RemoveSprite
     case 0x27: { // StartDrag
         pop(ctx);
         pop(ctx);
@@ -1059,7 +1138,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x28: break; // EndDrag
+    case 0x28:
+        break; // EndDrag
     case 0x45: { // TargetPath
         const SwfValue o = pop(ctx);
         if (o.isObject() && o.object->clip)
@@ -1076,7 +1156,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         push(ctx, add(a, b));
         break;
     }
-    case 0x48: case 0x67: { // Less2, Greater
+    case 0x48:
+    case 0x67: { // Less2, Greater
         SwfValue b = pop(ctx);
         SwfValue a = pop(ctx);
         if (code == 0x67)
@@ -1111,36 +1192,71 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         num(std::fmod(a, b));
         break;
     }
-    case 0x60: case 0x61: case 0x62: case 0x63: case 0x64: case 0x65: { // bit operations
+    case 0x60:
+    case 0x61:
+    case 0x62:
+    case 0x63:
+    case 0x64:
+    case 0x65: { // bit operations
         const qint32 b = pop(ctx).toInt32(v);
         const qint32 a = pop(ctx).toInt32(v);
         double r = 0;
         switch (code) {
-        case 0x60: r = a & b; break;
-        case 0x61: r = a | b; break;
-        case 0x62: r = a ^ b; break;
-        case 0x63: r = qint32(quint32(a) << (b & 31)); break;
-        case 0x64: r = a >> (b & 31); break;
-        default: r = double(quint32(a) >> (b & 31)); break;
+        case 0x60:
+            r = a & b;
+            break;
+        case 0x61:
+            r = a | b;
+            break;
+        case 0x62:
+            r = a ^ b;
+            break;
+        case 0x63:
+            r = qint32(quint32(a) << (b & 31));
+            break;
+        case 0x64:
+            r = a >> (b & 31);
+            break;
+        default:
+            r = double(quint32(a) >> (b & 31));
+            break;
         }
         num(r);
         break;
     }
-    case 0x50: num(pop(ctx).toNumber(v) + 1); break; // Increment
-    case 0x51: num(pop(ctx).toNumber(v) - 1); break; // Decrement
-    case 0x4A: num(pop(ctx).toNumber(v)); break; // ToNumber
-    case 0x4B: push(ctx, SwfValue::fromString(pop(ctx).toString(v))); break; // ToString
+    case 0x50:
+        num(pop(ctx).toNumber(v) + 1);
+        break; // Increment
+    case 0x51:
+        num(pop(ctx).toNumber(v) - 1);
+        break; // Decrement
+    case 0x4A:
+        num(pop(ctx).toNumber(v));
+        break; // ToNumber
+    case 0x4B:
+        push(ctx, SwfValue::fromString(pop(ctx).toString(v)));
+        break; // ToString
     case 0x44: { // TypeOf
         const SwfValue a = pop(ctx);
         QString t;
         switch (a.type) {
-        case SwfValue::Type::Undefined: t = QStringLiteral("undefined"); break;
-        case SwfValue::Type::Null: t = QStringLiteral("null"); break;
-        case SwfValue::Type::Boolean: t = QStringLiteral("boolean"); break;
-        case SwfValue::Type::Number: t = QStringLiteral("number"); break;
-        case SwfValue::Type::String: t = QStringLiteral("string"); break;
+        case SwfValue::Type::Undefined:
+            t = QStringLiteral("undefined");
+            break;
+        case SwfValue::Type::Null:
+            t = QStringLiteral("null");
+            break;
+        case SwfValue::Type::Boolean:
+            t = QStringLiteral("boolean");
+            break;
+        case SwfValue::Type::Number:
+            t = QStringLiteral("number");
+            break;
+        case SwfValue::Type::String:
+            t = QStringLiteral("string");
+            break;
         case SwfValue::Type::Object:
-            t = a.object->clip ? QStringLiteral("movieclip")
+            t = a.object->clip           ? QStringLiteral("movieclip")
                 : a.object->isFunction() ? QStringLiteral("function")
                                          : QStringLiteral("object");
             break;
@@ -1190,7 +1306,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
     }
     case 0x43: { // InitObject
         const double count = pop(ctx).toNumber(v);
-        const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size() / 2)));
+        const qsizetype n
+            = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size() / 2)));
         SwfObject *o = newObject(m_objectPrototype);
         for (qsizetype i = 0; i < n; ++i) {
             const SwfValue value = pop(ctx);
@@ -1201,7 +1318,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         push(ctx, SwfValue::fromObject(o));
         break;
     }
-    case 0x46: case 0x55: { // Enumerate, Enumerate2
+    case 0x46:
+    case 0x55: { // Enumerate, Enumerate2
         const SwfValue a = pop(ctx);
         const SwfValue o = code == 0x46 ? getVariable(ctx, a.toString(v)) : a;
         push(ctx, SwfValue::null());
@@ -1211,7 +1329,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x9B: case 0x8E: { // DefineFunction, DefineFunction2
+    case 0x9B:
+    case 0x8E: { // DefineFunction, DefineFunction2
         const QString name = text(p.cstring());
         const int paramCount = p.u16();
         SwfFunctionCode fn;
@@ -1293,7 +1412,8 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         const SwfValue subclass = pop(ctx);
         if (subclass.isObject() && superclass.isObject()) {
             const SwfValue superPrototype = getMember(superclass, QStringLiteral("prototype"));
-            SwfObject *prototype = newObject(superPrototype.isObject() ? superPrototype.object : m_objectPrototype);
+            SwfObject *prototype
+                = newObject(superPrototype.isObject() ? superPrototype.object : m_objectPrototype);
             if (prototype) {
                 prototype->set(QStringLiteral("__constructor__"), superclass);
                 subclass.object->set(QStringLiteral("prototype"), SwfValue::fromObject(prototype));

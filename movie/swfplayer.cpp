@@ -231,7 +231,7 @@ void SwfPlayer::runQueue()
 void SwfPlayer::enterFrameEvents()
 {
     std::vector<std::weak_ptr<SwfClip>> clips;
-    std::vector<SwfClip *> pending{m_root.get()};
+    std::vector<SwfClip *> pending {m_root.get()};
     while (!pending.empty()) {
         SwfClip *clip = pending.back();
         pending.pop_back();
@@ -313,7 +313,8 @@ bool SwfPlayer::characterHit(quint16 id, const QTransform &toStage, const QPoint
     }
 }
 
-bool SwfPlayer::findButton(const SwfClip *clip, const QTransform &toStage, const QPointF &twips, ButtonHit *hit) const
+bool SwfPlayer::findButton(
+    const SwfClip *clip, const QTransform &toStage, const QPointF &twips, ButtonHit *hit) const
 {
     if (clip->nesting > maxNesting || --m_hitBudget < 0)
         return false;
@@ -393,8 +394,9 @@ bool SwfPlayer::mouseRelease(const QPointF &stagePoint)
         return false;
     const ButtonHit now = buttonAt(stagePoint);
     const bool same = now.depth == pressed.depth && now.buttonId == pressed.buttonId
-                      && now.owner.lock() == pressed.owner.lock();
-    runButtonActions(pressed, same ? quint16(SwfButtonAction::OverDownToOverUp) : quint16(SwfButtonAction::OutDownToIdle));
+        && now.owner.lock() == pressed.owner.lock();
+    runButtonActions(
+        pressed, same ? quint16(SwfButtonAction::OverDownToOverUp) : quint16(SwfButtonAction::OutDownToIdle));
     return true;
 }
 

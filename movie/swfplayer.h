@@ -100,7 +100,8 @@ private:
     void enterFrameEvents();
     void runButtonActions(const ButtonHit &hit, quint16 conditionMask);
     ButtonHit buttonAt(const QPointF &stagePoint) const;
-    bool findButton(const SwfClip *clip, const QTransform &toStage, const QPointF &twips, ButtonHit *hit) const;
+    bool findButton(
+        const SwfClip *clip, const QTransform &toStage, const QPointF &twips, ButtonHit *hit) const;
     bool characterHit(quint16 id, const QTransform &toStage, const QPointF &twips, int nesting) const;
 
     std::shared_ptr<const SwfMovie> m_movie;

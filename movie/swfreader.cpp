@@ -46,10 +46,18 @@ bool skipFilters(SwfBitReader &r)
     const int count = r.u8();
     for (int i = 0; i < count && !r.overrun(); ++i) {
         switch (r.u8()) {
-        case 0: r.skip(23); break;
-        case 1: r.skip(9); break;
-        case 2: r.skip(15); break;
-        case 3: r.skip(27); break;
+        case 0:
+            r.skip(23);
+            break;
+        case 1:
+            r.skip(9);
+            break;
+        case 2:
+            r.skip(15);
+            break;
+        case 3:
+            r.skip(27);
+            break;
         case 4:
         case 7: {
             const int colors = r.u8();
@@ -62,8 +70,11 @@ bool skipFilters(SwfBitReader &r)
             r.skip(8 + qsizetype(x) * y * 4 + 5);
             break;
         }
-        case 6: r.skip(80); break;
-        default: return false;
+        case 6:
+            r.skip(80);
+            break;
+        default:
+            return false;
         }
     }
     return !r.overrun();
@@ -187,7 +198,7 @@ std::shared_ptr<const SwfMovie> SwfReader::read(const QByteArray &file)
     movie->version = quint8(file[3]);
     movie->compressed = signature == "CWS";
     const quint32 declaredLength = quint32(quint8(file[4])) | (quint32(quint8(file[5])) << 8)
-                                   | (quint32(quint8(file[6])) << 16) | (quint32(quint8(file[7])) << 24);
+        | (quint32(quint8(file[6])) << 16) | (quint32(quint8(file[7])) << 24);
 
     QByteArray data;
     if (movie->compressed) {
@@ -272,7 +283,11 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
         case PlaceObject3: {
             SwfFrameTag t;
             t.kind = SwfFrameTag::Kind::Place;
-            t.place = readPlaceObject(tag, code == PlaceObject ? 1 : code == PlaceObject2 ? 2 : 3, movie.version);
+            t.place = readPlaceObject(tag,
+                code == PlaceObject        ? 1
+                    : code == PlaceObject2 ? 2
+                                           : 3,
+                movie.version);
             if (!tag.overrun() || code != PlaceObject)
                 frame.tags.append(std::move(t));
             break;
@@ -369,8 +384,8 @@ void SwfReader::readDefinition(int code, SwfBitReader &tag)
     case DefineBits:
     case DefineBitsJpeg2: {
         const quint16 id = tag.u16();
-        const QImage image = SwfBitmapDecoder::decodeJpeg(tag.bytes(tag.remaining()),
-                                                          code == DefineBits ? m_jpegTables : QByteArray());
+        const QImage image = SwfBitmapDecoder::decodeJpeg(
+            tag.bytes(tag.remaining()), code == DefineBits ? m_jpegTables : QByteArray());
         if (image.isNull())
             movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
         if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
@@ -395,7 +410,8 @@ void SwfReader::readDefinition(int code, SwfBitReader &tag)
     case DefineBitsLossless:
     case DefineBitsLossless2: {
         const quint16 id = tag.u16();
-        const QImage image = SwfBitmapDecoder::decodeLossless(tag.bytes(tag.remaining()), code == DefineBitsLossless2);
+        const QImage image
+            = SwfBitmapDecoder::decodeLossless(tag.bytes(tag.remaining()), code == DefineBitsLossless2);
         if (image.isNull())
             movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
         if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
@@ -463,7 +479,8 @@ void SwfReader::readButton(SwfBitReader &tag, int version)
             const quint8 high = tag.u8();
             SwfButtonAction action;
             action.conditions = quint16(low | (high << 8));
-            const qsizetype length = size == 0 ? tag.remaining() : qMin<qsizetype>(qMax(0, size - 4), tag.remaining());
+            const qsizetype length
+                = size == 0 ? tag.remaining() : qMin<qsizetype>(qMax(0, size - 4), tag.remaining());
             action.actions = tag.bytes(length);
             button.actions.append(action);
             if (size == 0)

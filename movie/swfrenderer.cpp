@@ -59,7 +59,8 @@ QGradientStops rampStops(const QGradientStops &stops, const SwfColorTransform &c
             return qBound(0, int(std::lround(toSrgb(v) * 255.0)), 255);
         };
         const int alpha = qBound(0, int(std::lround(a.alpha() * (1 - t) + b.alpha() * t)), 255);
-        return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()), alpha);
+        return QColor(
+            channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()), alpha);
     };
     QGradientStops out;
     out.reserve(512);
@@ -106,8 +107,7 @@ QImage transformedImage(const QImage &source, const SwfColorTransform &cx)
 
 SwfRenderer::SwfRenderer(const SwfPlayer &player)
     : m_player(player)
-{
-}
+{ }
 
 QTransform SwfRenderer::stageTransform(const QRectF &frameRect, const QRectF &target)
 {
@@ -119,7 +119,7 @@ QTransform SwfRenderer::stageTransform(const QRectF &frameRect, const QRectF &ta
     const qreal dx = target.x() + (target.width() - w * scale) / 2.0;
     const qreal dy = target.y() + (target.height() - h * scale) / 2.0;
     return QTransform::fromTranslate(-frameRect.x(), -frameRect.y()) * QTransform::fromScale(scale, scale)
-           * QTransform::fromTranslate(dx, dy);
+        * QTransform::fromTranslate(dx, dy);
 }
 
 QImage SwfRenderer::renderImage(const QSize &size)
@@ -167,8 +167,9 @@ void SwfRenderer::render(QPainter *painter, const QRectF &target)
         m_bitmapCache.clear();
 }
 
-void SwfRenderer::drawList(const std::map<int, SwfDisplayObject> *live, const std::map<int, SwfDisplayState> *still,
-                           const QTransform &transform, const SwfColorTransform &cx, int nesting)
+void SwfRenderer::drawList(const std::map<int, SwfDisplayObject> *live,
+    const std::map<int, SwfDisplayState> *still, const QTransform &transform, const SwfColorTransform &cx,
+    int nesting)
 {
     if (nesting > maxNesting)
         return;
@@ -220,7 +221,7 @@ void SwfRenderer::drawList(const std::map<int, SwfDisplayObject> *live, const st
 }
 
 void SwfRenderer::drawCharacter(quint16 id, const SwfClip *instance, const QTransform &transform,
-                                const SwfColorTransform &cx, int nesting)
+    const SwfColorTransform &cx, int nesting)
 {
     if (nesting > maxNesting || ++m_visits > maxVisits || !sane(transform))
         return;
@@ -301,9 +302,10 @@ void SwfRenderer::drawShape(const SwfShape &shape, const QTransform &transform, 
             if (style.noHScale && style.noVScale)
                 width = style.width / 20.0;
             width = qBound<qreal>(1.0, width, 1e5);
-            QPen pen(style.hasFill && style.fill.type != SwfFillStyle::Type::Solid ? brushFor(style.fill, cx)
-                                                                                  : QBrush(cx.apply(style.color)),
-                     width, Qt::SolidLine, style.cap, style.join);
+            QPen pen(style.hasFill && style.fill.type != SwfFillStyle::Type::Solid
+                    ? brushFor(style.fill, cx)
+                    : QBrush(cx.apply(style.color)),
+                width, Qt::SolidLine, style.cap, style.join);
             pen.setMiterLimit(style.miterLimit);
             m_painter->setTransform(m_base);
             m_painter->strokePath(transform.map(path), pen);
@@ -324,16 +326,18 @@ QBrush SwfRenderer::brushFor(const SwfFillStyle &style, const SwfColorTransform 
         if (style.type == SwfFillStyle::Type::LinearGradient)
             gradient = QLinearGradient(-gradientHalf, 0, gradientHalf, 0);
         else
-            gradient = QRadialGradient(QPointF(0, 0), gradientHalf, QPointF(style.focalPoint * gradientHalf, 0));
+            gradient
+                = QRadialGradient(QPointF(0, 0), gradientHalf, QPointF(style.focalPoint * gradientHalf, 0));
         gradient.setStops(rampStops(style.stops, cx, style.linearRgb));
-        gradient.setSpread(style.spread == SwfFillStyle::Spread::Reflect  ? QGradient::ReflectSpread
-                           : style.spread == SwfFillStyle::Spread::Repeat ? QGradient::RepeatSpread
-                                                                           : QGradient::PadSpread);
+        gradient.setSpread(style.spread == SwfFillStyle::Spread::Reflect ? QGradient::ReflectSpread
+                : style.spread == SwfFillStyle::Spread::Repeat           ? QGradient::RepeatSpread
+                                                                         : QGradient::PadSpread);
         QBrush brush(gradient);
         if (sane(style.matrix))
             brush.setTransform(style.matrix);
         else
-            brush = QBrush(cx.apply(style.stops.isEmpty() ? QColor(Qt::transparent) : style.stops.last().second));
+            brush = QBrush(
+                cx.apply(style.stops.isEmpty() ? QColor(Qt::transparent) : style.stops.last().second));
         return brush;
     }
     case SwfFillStyle::Type::Bitmap:
@@ -342,8 +346,8 @@ QBrush SwfRenderer::brushFor(const SwfFillStyle &style, const SwfColorTransform 
     return QBrush(Qt::NoBrush);
 }
 
-void SwfRenderer::drawBitmapFill(const QPainterPath &path, const SwfFillStyle &style, const QTransform &transform,
-                                 const SwfColorTransform &cx)
+void SwfRenderer::drawBitmapFill(const QPainterPath &path, const SwfFillStyle &style,
+    const QTransform &transform, const SwfColorTransform &cx)
 {
     const QImage image = bitmap(style.bitmapId, cx);
     if (image.isNull() || !sane(style.matrix))
@@ -363,8 +367,8 @@ void SwfRenderer::drawBitmapFill(const QPainterPath &path, const SwfFillStyle &s
     m_painter->restore();
 }
 
-void SwfRenderer::addMaskPath(QPainterPath &out, quint16 id, const SwfClip *instance, const QTransform &transform,
-                              int nesting)
+void SwfRenderer::addMaskPath(
+    QPainterPath &out, quint16 id, const SwfClip *instance, const QTransform &transform, int nesting)
 {
     if (nesting > maxNesting || ++m_visits > maxVisits || !sane(transform) || out.elementCount() > 200000)
         return;
@@ -385,7 +389,8 @@ void SwfRenderer::addMaskPath(QPainterPath &out, quint16 id, const SwfClip *inst
     case SwfMovie::CharacterKind::Sprite:
         if (instance) {
             for (const auto &[depth, object] : instance->displayList)
-                addMaskPath(out, object.state.characterId, object.clip.get(), object.state.matrix * transform, nesting + 1);
+                addMaskPath(out, object.state.characterId, object.clip.get(), object.state.matrix * transform,
+                    nesting + 1);
         } else {
             for (const auto &[depth, state] : m_player.staticSprite(id))
                 addMaskPath(out, state.characterId, nullptr, state.matrix * transform, nesting + 1);

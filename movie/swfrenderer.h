@@ -45,13 +45,14 @@ private:
     };
 
     void drawList(const std::map<int, SwfDisplayObject> *live, const std::map<int, SwfDisplayState> *still,
-                  const QTransform &transform, const SwfColorTransform &cx, int nesting);
+        const QTransform &transform, const SwfColorTransform &cx, int nesting);
     void drawCharacter(quint16 id, const SwfClip *instance, const QTransform &transform,
-                       const SwfColorTransform &cx, int nesting);
+        const SwfColorTransform &cx, int nesting);
     void drawShape(const SwfShape &shape, const QTransform &transform, const SwfColorTransform &cx);
     void drawBitmapFill(const QPainterPath &path, const SwfFillStyle &style, const QTransform &transform,
-                        const SwfColorTransform &cx);
-    void addMaskPath(QPainterPath &out, quint16 id, const SwfClip *instance, const QTransform &transform, int nesting);
+        const SwfColorTransform &cx);
+    void addMaskPath(
+        QPainterPath &out, quint16 id, const SwfClip *instance, const QTransform &transform, int nesting);
     QBrush brushFor(const SwfFillStyle &style, const SwfColorTransform &cx) const;
     QImage bitmap(quint16 id, const SwfColorTransform &cx);
     bool spend(qint64 elements);

@@ -150,16 +150,16 @@ SwfFillStyle SwfShapeReader::readFillStyle(SwfBitReader &reader, int version)
     case 0x10:
     case 0x12:
     case 0x13: {
-        style.type = type == 0x10   ? SwfFillStyle::Type::LinearGradient
-                     : type == 0x12 ? SwfFillStyle::Type::RadialGradient
-                                    : SwfFillStyle::Type::FocalGradient;
+        style.type = type == 0x10 ? SwfFillStyle::Type::LinearGradient
+            : type == 0x12        ? SwfFillStyle::Type::RadialGradient
+                                  : SwfFillStyle::Type::FocalGradient;
         style.matrix = reader.matrix();
         const int spread = int(reader.ubits(2));
         style.linearRgb = reader.ubits(2) == 1;
         const int count = int(reader.ubits(4));
-        style.spread = spread == 1   ? SwfFillStyle::Spread::Reflect
-                       : spread == 2 ? SwfFillStyle::Spread::Repeat
-                                     : SwfFillStyle::Spread::Pad;
+        style.spread = spread == 1 ? SwfFillStyle::Spread::Reflect
+            : spread == 2          ? SwfFillStyle::Spread::Repeat
+                                   : SwfFillStyle::Spread::Pad;
         for (int i = 0; i < count; ++i) {
             const qreal ratio = reader.u8() / 255.0;
             const QColor color = readColor(reader, version);
@@ -225,8 +225,8 @@ QList<SwfLineStyle> SwfShapeReader::readLineStyles(SwfBitReader &reader, int ver
             if (style.hasFill) {
                 style.fill = readFillStyle(reader, version);
                 style.color = style.fill.type == SwfFillStyle::Type::Solid
-                                  ? style.fill.color
-                                  : (style.fill.stops.isEmpty() ? QColor(Qt::black) : style.fill.stops.first().second);
+                    ? style.fill.color
+                    : (style.fill.stops.isEmpty() ? QColor(Qt::black) : style.fill.stops.first().second);
             } else {
                 style.color = reader.rgba();
             }

@@ -17,10 +17,33 @@ struct SwfValue
     SwfObject *object = nullptr;
 
     static SwfValue undefined() { return {}; }
-    static SwfValue null() { SwfValue v; v.type = Type::Null; return v; }
-    static SwfValue fromBool(bool b) { SwfValue v; v.type = Type::Boolean; v.boolean = b; return v; }
-    static SwfValue fromNumber(double n) { SwfValue v; v.type = Type::Number; v.number = n; return v; }
-    static SwfValue fromString(const QString &s) { SwfValue v; v.type = Type::String; v.string = s; return v; }
+    static SwfValue null()
+    {
+        SwfValue v;
+        v.type = Type::Null;
+        return v;
+    }
+    static SwfValue fromBool(bool b)
+    {
+        SwfValue v;
+        v.type = Type::Boolean;
+        v.boolean = b;
+        return v;
+    }
+    static SwfValue fromNumber(double n)
+    {
+        SwfValue v;
+        v.type = Type::Number;
+        v.number = n;
+        return v;
+    }
+    static SwfValue fromString(const QString &s)
+    {
+        SwfValue v;
+        v.type = Type::String;
+        v.string = s;
+        return v;
+    }
     static SwfValue fromObject(SwfObject *o);
 
     bool isUndefined() const { return type == Type::Undefined; }

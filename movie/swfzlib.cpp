@@ -11,7 +11,7 @@ QByteArray inflate(const char *data, qsizetype size, qsizetype limit, bool *comp
     QByteArray out;
     if (size <= 0 || limit <= 0)
         return out;
-    z_stream stream{};
+    z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         return out;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
@@ -53,7 +53,7 @@ QByteArray deflate(const QByteArray &data)
     uLongf bound = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(bound), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &bound,
-                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 9)
+            reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 9)
         != Z_OK)
         return {};
     out.truncate(qsizetype(bound));

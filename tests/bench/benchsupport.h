@@ -16,8 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <malloc.h>
+#include <random>
 #include <sys/resource.h>
 
 namespace benchsupport {

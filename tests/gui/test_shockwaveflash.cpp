@@ -90,12 +90,15 @@ void TestShockwaveFlash::reportsCommandsLater_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("args");
-    QTest::newRow("geturl") << sharedMovie("fscommand-geturl.swf") << "quit" << "";
-    QTest::newRow("with argument") << sharedMovie("fscommand-with-argument.swf") << "fullscreen" << "true";
+    QTest::newRow("geturl") << sharedMovie("fscommand-geturl.swf") << "quit"
+                            << "";
+    QTest::newRow("with argument") << sharedMovie("fscommand-with-argument.swf") << "fullscreen"
+                                   << "true";
     // The windows build their paths with backslashes.
     QString backslashed = sharedMovie("fscommand-geturl.swf");
     backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    QTest::newRow("backslashes") << backslashed << "quit" << "";
+    QTest::newRow("backslashes") << backslashed << "quit"
+                                 << "";
 }
 
 // The first frame's command comes after setMovie() returns, from the event
@@ -157,7 +160,7 @@ void TestShockwaveFlash::survivesBeingDeletedByItsHandler()
     });
     control->setMovie(file.fileName());
     QTRY_VERIFY(!control);
-    QCOMPARE(seen, QStringList{QStringLiteral("first")});
+    QCOMPARE(seen, QStringList {QStringLiteral("first")});
 }
 
 void TestShockwaveFlash::bannerSendsNothing()

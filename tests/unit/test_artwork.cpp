@@ -45,15 +45,24 @@ void TestArtwork::picture_data()
         bool brick;
     };
     const Material materials[] = {
-        {"Image4", "кирпич1", 60, 23, true},   {"Image9", "кирпич1p", 30, 23, true},
-        {"Image6", "кирпич2", 60, 23, true},   {"Image12", "кирпич2p", 30, 23, true},
-        {"Image5", "кирпич3", 60, 23, true},   {"Image13", "кирпич3p", 30, 23, true},
-        {"Image7", "кирпич4", 60, 23, true},   {"Image14", "кирпич4p", 30, 23, true},
-        {"Image8", "Кирпич6", 60, 23, true},   {"Image15", "кирпич6p", 30, 23, true},
-        {"Image16", "door2", 45, 95, false},   {"Image2", "окно1", 45, 60, false},
-        {"Image10", "отлив2", 58, 60, false},  {"Image17", "отлив3", 74, 60, false},
-        {"Image11", "отлив1", 58, 60, false},  {"Image1", "Дерево", 94, 106, false},
-        {"Image18", "Кустарник", 49, 66, false}, {"Image20", "Тюльпан", 19, 35, false},
+        {"Image4", "кирпич1", 60, 23, true},
+        {"Image9", "кирпич1p", 30, 23, true},
+        {"Image6", "кирпич2", 60, 23, true},
+        {"Image12", "кирпич2p", 30, 23, true},
+        {"Image5", "кирпич3", 60, 23, true},
+        {"Image13", "кирпич3p", 30, 23, true},
+        {"Image7", "кирпич4", 60, 23, true},
+        {"Image14", "кирпич4p", 30, 23, true},
+        {"Image8", "Кирпич6", 60, 23, true},
+        {"Image15", "кирпич6p", 30, 23, true},
+        {"Image16", "door2", 45, 95, false},
+        {"Image2", "окно1", 45, 60, false},
+        {"Image10", "отлив2", 58, 60, false},
+        {"Image17", "отлив3", 74, 60, false},
+        {"Image11", "отлив1", 58, 60, false},
+        {"Image1", "Дерево", 94, 106, false},
+        {"Image18", "Кустарник", 49, 66, false},
+        {"Image20", "Тюльпан", 19, 35, false},
         {"Image3", "роза", 29, 60, false},
     };
     for (const Material &m : materials) {

@@ -16,7 +16,8 @@ namespace {
 
 // A device that cannot seek, as a pipe: the reader must not take from it
 // more than the lines it uses.
-class PipeDevice : public QIODevice {
+class PipeDevice : public QIODevice
+{
 public:
     explicit PipeDevice(const QByteArray &data)
         : m_data(data)
@@ -63,8 +64,8 @@ Design design(QList<Design::Tile> tiles, QList<qint16> history, const QString &n
 
 Design workedExample()
 {
-    return design({ tile(900, 690, u"source\\кирпич1.gif"_qs), tile(-10000, 9600, u"source\\окно1.gif"_qs) },
-        { 1, 2, 2 }, u"Фасад"_qs);
+    return design({tile(900, 690, u"source\\кирпич1.gif"_qs), tile(-10000, 9600, u"source\\окно1.gif"_qs)},
+        {1, 2, 2}, u"Фасад"_qs);
 }
 
 QByteArray cp1251(const char *utf8)
@@ -96,7 +97,8 @@ Design readBytes(const QByteArray &bytes, const QLocale &locale, bool *ok, QStri
 
 } // namespace
 
-class TestDesignCodec : public QObject {
+class TestDesignCodec : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -143,38 +145,38 @@ void TestDesignCodec::writeAndReadBack_data()
     QTest::newRow("worked example, decimal comma locale")
         << workedExample() << ru << example << workedExample();
 
-    const Design noHistory = design({ tile(0, 0, u"source\\a.gif"_qs) }, {}, u"n"_qs);
+    const Design noHistory = design({tile(0, 0, u"source\\a.gif"_qs)}, {}, u"n"_qs);
     QTest::newRow("empty history") << noHistory << c
                                    << QByteArray(" 1 \r\n 0 \r\n 0 \r\nsource\\a.gif\r\n 0 \r\nn\r\n")
                                    << noHistory;
 
-    const Design noNote = design({ tile(15, 30, u"p"_qs) }, { 1 }, QString());
+    const Design noNote = design({tile(15, 30, u"p"_qs)}, {1}, QString());
     QTest::newRow("empty note") << noNote << c << QByteArray(" 1 \r\n 15 \r\n 30 \r\np\r\n 1 \r\n 1 \r\n\r\n")
                                 << noNote;
 
     const QByteArray head = " 1 \r\n 15 \r\n 30 \r\np\r\n 0 \r\n";
-    const Design firstLine = design({ tile(15, 30, u"p"_qs) }, {}, u"один"_qs);
-    for (const QString &breaks : { u"\n"_qs, u"\r\n"_qs, u"\r"_qs }) {
+    const Design firstLine = design({tile(15, 30, u"p"_qs)}, {}, u"один"_qs);
+    for (const QString &breaks : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
         const QString note = u"один"_qs + breaks + u"два"_qs + breaks + u"три"_qs;
         QTest::addRow("three-line note, breaks %s",
             qPrintable(breaks == u"\n"_qs ? u"LF"_qs
                     : breaks == u"\r"_qs  ? u"CR"_qs
                                           : u"CR LF"_qs))
-            << design({ tile(15, 30, u"p"_qs) }, {}, note) << c << head + cp1251("один\r\nдва\r\nтри\r\n")
+            << design({tile(15, 30, u"p"_qs)}, {}, note) << c << head + cp1251("один\r\nдва\r\nтри\r\n")
             << firstLine;
     }
 
-    const Design fraction = design({ tile(967.5f, -0.5f, u"p"_qs) }, {}, QString());
+    const Design fraction = design({tile(967.5f, -0.5f, u"p"_qs)}, {}, QString());
     QTest::newRow("fractions, decimal comma")
         << fraction << ru << QByteArray(" 1 \r\n 967,5 \r\n-0,5 \r\np\r\n 0 \r\n\r\n") << fraction;
     QTest::newRow("fractions, C locale")
         << fraction << c << QByteArray(" 1 \r\n 967.5 \r\n-0.5 \r\np\r\n 0 \r\n\r\n") << fraction;
 
-    const Design lacking = design({ tile(0, 0, u"source\\中.gif"_qs) }, {}, u"дом 😀"_qs);
+    const Design lacking = design({tile(0, 0, u"source\\中.gif"_qs)}, {}, u"дом 😀"_qs);
     QTest::newRow("characters the code page lacks")
         << lacking << c
         << QByteArray(" 1 \r\n 0 \r\n 0 \r\nsource\\?.gif\r\n 0 \r\n") + cp1251("дом ?") + "\r\n"
-        << design({ tile(0, 0, u"source\\?.gif"_qs) }, {}, u"дом ?"_qs);
+        << design({tile(0, 0, u"source\\?.gif"_qs)}, {}, u"дом ?"_qs);
 
     QList<qint16> full;
     for (int j = 0; j < 1000; ++j)
@@ -183,7 +185,7 @@ void TestDesignCodec::writeAndReadBack_data()
     for (qint16 entry : full)
         fullBytes += entry == 1 ? " 1 \r\n" : " 2 \r\n";
     fullBytes += "\r\n";
-    const Design fullHistory = design({ tile(0, 0, u"a"_qs), tile(0, 0, u"b"_qs) }, full, QString());
+    const Design fullHistory = design({tile(0, 0, u"a"_qs), tile(0, 0, u"b"_qs)}, full, QString());
     QTest::newRow("history of 1000") << fullHistory << c << fullBytes << fullHistory;
 }
 
@@ -213,19 +215,19 @@ void TestDesignCodec::readFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Design>("expected");
 
-    const Design one = design({ tile(1, 2, u"p"_qs) }, { 1 }, u"n"_qs);
+    const Design one = design({tile(1, 2, u"p"_qs)}, {1}, u"n"_qs);
     QTest::newRow("CR LF") << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 1 \r\n 1 \r\nn\r\n") << one;
     QTest::newRow("CR alone") << QByteArray(" 1 \r 1 \r 2 \rp\r 1 \r 1 \rn\r") << one;
     QTest::newRow("mixed, note ended by the file")
         << QByteArray(" 1 \r 1 \r\n 2 \rp\r\n 1 \r 1 \r\nn") << one;
     QTest::newRow("CR then CR LF is an empty line") << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 0 \r\r\nn\r\n")
-                                                    << design({ tile(1, 2, u"p"_qs) }, {}, QString());
+                                                    << design({tile(1, 2, u"p"_qs)}, {}, QString());
     QTest::newRow("lone LF stays in the line") << QByteArray(" 1 \r\n 1 \r\n 2 \r\na\nb\r\n 0 \r\nx\ny\r\n")
-                                               << design({ tile(1, 2, u"a\nb"_qs) }, {}, u"x\ny"_qs);
+                                               << design({tile(1, 2, u"a\nb"_qs)}, {}, u"x\ny"_qs);
     QTest::newRow("LF around a count and a position") << QByteArray(
-        "\n1\n\r\n\n1\n\r\n 2 \r\np\r\n 0 \r\n\r\n") << design({ tile(1, 2, u"p"_qs) }, {}, QString());
+        "\n1\n\r\n\n1\n\r\n 2 \r\np\r\n 0 \r\n\r\n") << design({tile(1, 2, u"p"_qs)}, {}, QString());
     QTest::newRow("file ends after the history") << QByteArray(" 1 \r\n 1 \r\n 2 \r\np\r\n 1 \r\n 1 \r\n")
-                                                 << design({ tile(1, 2, u"p"_qs) }, { 1 }, QString());
+                                                 << design({tile(1, 2, u"p"_qs)}, {1}, QString());
     QTest::newRow("count of 0") << QByteArray(" 0 \r\n 0 \r\nn\r\n") << design({}, {}, u"n"_qs);
 
     QByteArray twelveTiles;
@@ -234,36 +236,36 @@ void TestDesignCodec::readFile_data()
         twelveTiles += " " + QByteArray::number(i) + " \r\n 0 \r\np\r\n";
         twelve.append(tile(i, 0, u"p"_qs));
     }
-    for (const char *count : { " 1 2 ", "\t1\t2\t", "12,7", "1.2E1", "120D-1", "&HC", "&o14", "+12abc" })
+    for (const char *count : {" 1 2 ", "\t1\t2\t", "12,7", "1.2E1", "120D-1", "&HC", "&o14", "+12abc"})
         QTest::addRow("tile count %s", count) << QByteArray(count) + "\r\n" + twelveTiles + " 0 \r\n\r\n"
                                               << design(twelve, {}, QString());
     const QByteArray oneTile = " 1 \r\n 1 \r\n 2 \r\np\r\n";
     const QByteArray fourEntries = " 1 \r\n 0 \r\n 1 \r\n 1 \r\n";
     QTest::newRow("history 2.5 is 2")
-        << oneTile + " 2.5 \r\n" + fourEntries << design({ tile(1, 2, u"p"_qs) }, { 1, 0 }, u" 1 "_qs);
-    QTest::newRow("history 3.5 is 4") << oneTile + " 3.5 \r\n" + fourEntries + "n"
-                                      << design({ tile(1, 2, u"p"_qs) }, { 1, 0, 1, 1 }, u"n"_qs);
+        << oneTile + " 2.5 \r\n" + fourEntries << design({tile(1, 2, u"p"_qs)}, {1, 0}, u" 1 "_qs);
+    QTest::newRow("history 3.5 is 4")
+        << oneTile + " 3.5 \r\n" + fourEntries + "n" << design({tile(1, 2, u"p"_qs)}, {1, 0, 1, 1}, u"n"_qs);
     QTest::newRow("history 2,9 is 2")
-        << oneTile + " 2,9 \r\n" + fourEntries << design({ tile(1, 2, u"p"_qs) }, { 1, 0 }, u" 1 "_qs);
+        << oneTile + " 2,9 \r\n" + fourEntries << design({tile(1, 2, u"p"_qs)}, {1, 0}, u" 1 "_qs);
     QTest::newRow("history 1 5 E-1 is 2")
-        << oneTile + " 1 5 E-1 \r\n" + fourEntries << design({ tile(1, 2, u"p"_qs) }, { 1, 0 }, u" 1 "_qs);
+        << oneTile + " 1 5 E-1 \r\n" + fourEntries << design({tile(1, 2, u"p"_qs)}, {1, 0}, u" 1 "_qs);
     QTest::newRow("entry 0 names the template") << oneTile + " 1 \r\n 0 \r\nn\r\n"
-                                                << design({ tile(1, 2, u"p"_qs) }, { 0 }, u"n"_qs);
+                                                << design({tile(1, 2, u"p"_qs)}, {0}, u"n"_qs);
 
     // The reader takes the device in chunks of 64 KiB.
     const QByteArray head = " 1 \r\n 1 \r\n 2 \r\n";
     const qsizetype pathToChunkEnd = 65536 - head.size() - 1; // the CR is the last byte of the first chunk
     QTest::newRow("CR LF split between chunks") << head + QByteArray(pathToChunkEnd, 'a')
-            + "\r\n 0 \r\nn\r\n" << design({ tile(1, 2, QString(pathToChunkEnd, u'a')) }, {}, u"n"_qs);
+            + "\r\n 0 \r\nn\r\n" << design({tile(1, 2, QString(pathToChunkEnd, u'a'))}, {}, u"n"_qs);
     QTest::newRow("CR at the end of a chunk, no LF") << head + QByteArray(pathToChunkEnd, 'a')
-            + "\r 0 \r\nn\r\n" << design({ tile(1, 2, QString(pathToChunkEnd, u'a')) }, {}, u"n"_qs);
+            + "\r 0 \r\nn\r\n" << design({tile(1, 2, QString(pathToChunkEnd, u'a'))}, {}, u"n"_qs);
     QTest::newRow("CR at the very end of a chunk and the file")
         << " 0 \r\n 0 \r\n" + QByteArray(65536 - 11, 'b') + "\r" << design({}, {}, QString(65536 - 11, u'b'));
     QTest::newRow("line across three chunks") << head + QByteArray(200000, 'c') + "\r\n 0 \r\nn"
-                                              << design({ tile(1, 2, QString(200000, u'c')) }, {}, u"n"_qs);
+                                              << design({tile(1, 2, QString(200000, u'c'))}, {}, u"n"_qs);
     QTest::newRow("LF opening a chunk after a CR LF stays in the line")
         << head + QByteArray(pathToChunkEnd - 1, 'd') + "\r\n\n 0 \r\nn\r\n"
-        << design({ tile(1, 2, QString(pathToChunkEnd - 1, u'd')) }, {}, u"n"_qs);
+        << design({tile(1, 2, QString(pathToChunkEnd - 1, u'd'))}, {}, u"n"_qs);
 }
 
 void TestDesignCodec::readFile()
@@ -271,7 +273,7 @@ void TestDesignCodec::readFile()
     QFETCH(QByteArray, bytes);
     QFETCH(Design, expected);
 
-    for (const QLocale &locale : { QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia) }) {
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
         bool ok = false;
         QString error;
         const Design read = readBytes(bytes, locale, &ok, &error);
@@ -289,7 +291,7 @@ void TestDesignCodec::readStopsAtNote_data()
 
     const QByteArray small = " 1 \r\n 1 \r\n 2 \r\np\r\n 0 \r\n";
     const QByteArray big = " 1 \r\n 1 \r\n 2 \r\n" + QByteArray(100000, 'p') + "\r\n 0 \r\n";
-    for (const char *device : { "buffer", "pipe", "file", "unbuffered file", "text-mode file" }) {
+    for (const char *device : {"buffer", "pipe", "file", "unbuffered file", "text-mode file"}) {
         QTest::addRow("%s, three-line note", device)
             << small + "one\r\ntwo\r\nthree\r\n"
             << QString::fromLatin1(device) << QByteArray("two\r\nthree\r\n");
@@ -544,8 +546,8 @@ void TestDesignCodec::paddedNumberRoundTrip_data()
 void TestDesignCodec::paddedNumberRoundTrip()
 {
     QFETCH(float, value);
-    for (const QLocale &locale : { QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
-             QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden) }) {
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
+             QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
         const QByteArray line = designfile::paddedNumber(value, locale);
         QVERIFY(line.startsWith(value < 0 ? '-' : ' '));
         QVERIFY(line.endsWith(' '));

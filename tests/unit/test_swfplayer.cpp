@@ -108,13 +108,27 @@ void TestSwfPlayer::sendsCommands_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<int>("withinFrames");
-    QTest::newRow("geturl") << "fscommand-geturl.swf" << "quit" << "" << 2;
-    QTest::newRow("geturl2") << "fscommand-geturl2.swf" << "quit" << "_level0" << 2;
-    QTest::newRow("geturl2 constant pool") << "fscommand-geturl2-constantpool.swf" << "quit" << "_level0" << 2;
-    QTest::newRow("with argument") << "fscommand-with-argument.swf" << "fullscreen" << "true" << 2;
-    QTest::newRow("timeline 5 frames") << "fscommand-timeline-5-frames.swf" << "quit" << "" << 12;
-    QTest::newRow("after script") << "fscommand-after-script.swf" << "quit" << "" << 2;
-    QTest::newRow("fuzzed no end") << "fscommand-fuzzed-no-end.swf" << "quit" << "" << 12;
+    QTest::newRow("geturl") << "fscommand-geturl.swf"
+                            << "quit"
+                            << "" << 2;
+    QTest::newRow("geturl2") << "fscommand-geturl2.swf"
+                             << "quit"
+                             << "_level0" << 2;
+    QTest::newRow("geturl2 constant pool") << "fscommand-geturl2-constantpool.swf"
+                                           << "quit"
+                                           << "_level0" << 2;
+    QTest::newRow("with argument") << "fscommand-with-argument.swf"
+                                   << "fullscreen"
+                                   << "true" << 2;
+    QTest::newRow("timeline 5 frames") << "fscommand-timeline-5-frames.swf"
+                                       << "quit"
+                                       << "" << 12;
+    QTest::newRow("after script") << "fscommand-after-script.swf"
+                                  << "quit"
+                                  << "" << 2;
+    QTest::newRow("fuzzed no end") << "fscommand-fuzzed-no-end.swf"
+                                   << "quit"
+                                   << "" << 12;
 }
 
 void TestSwfPlayer::sendsCommands()
@@ -138,27 +152,43 @@ void TestSwfPlayer::recognisesCommandUrls_data()
     QTest::addColumn<QByteArray>("actions");
     QTest::addColumn<QString>("command"); // empty: nothing is sent
     QTest::addColumn<QString>("arguments");
-    QTest::newRow("geturl mixed case") << SwfActionWriter().getUrl("fsCOMMAND:Open", "now").bytes() << "Open" << "now";
-    QTest::newRow("geturl empty command") << SwfActionWriter().getUrl("FSCommand:").bytes() << "" << "";
-    QTest::newRow("geturl web page") << SwfActionWriter().getUrl("http://example.org/", "_blank").bytes() << QString() << QString();
-    QTest::newRow("geturl2 pushed") << SwfActionWriter().pushString("FSCommand:go").pushString("here").getUrl2().bytes() << "go" << "here";
-    QTest::newRow("geturl2 constants and a variable")
-        << SwfActionWriter()
-               .constantPool({"where", "there", "fscommand:go"})
-               .pushConstant(0)
-               .pushConstant(1)
-               .setVariable()
-               .pushConstant(2)
-               .pushConstant(0)
-               .getVariable()
-               .getUrl2()
-               .bytes()
-        << "go" << "there";
-    QTest::newRow("geturl2 joined url")
-        << SwfActionWriter().pushString("FSCommand:").pushString("quit").add2().pushString("").getUrl2().bytes() << "quit" << "";
-    QTest::newRow("geturl2 mailto") << SwfActionWriter().pushString("mailto:a@b.c").pushString("").getUrl2().bytes() << QString() << QString();
+    QTest::newRow("geturl mixed case") << SwfActionWriter().getUrl("fsCOMMAND:Open", "now").bytes() << "Open"
+                                       << "now";
+    QTest::newRow("geturl empty command") << SwfActionWriter().getUrl("FSCommand:").bytes() << ""
+                                          << "";
+    QTest::newRow("geturl web page") << SwfActionWriter().getUrl("http://example.org/", "_blank").bytes()
+                                     << QString() << QString();
+    QTest::newRow("geturl2 pushed")
+        << SwfActionWriter().pushString("FSCommand:go").pushString("here").getUrl2().bytes() << "go"
+        << "here";
+    QTest::newRow("geturl2 constants and a variable") << SwfActionWriter()
+                                                             .constantPool({"where", "there", "fscommand:go"})
+                                                             .pushConstant(0)
+                                                             .pushConstant(1)
+                                                             .setVariable()
+                                                             .pushConstant(2)
+                                                             .pushConstant(0)
+                                                             .getVariable()
+                                                             .getUrl2()
+                                                             .bytes()
+                                                      << "go"
+                                                      << "there";
+    QTest::newRow("geturl2 joined url") << SwfActionWriter()
+                                               .pushString("FSCommand:")
+                                               .pushString("quit")
+                                               .add2()
+                                               .pushString("")
+                                               .getUrl2()
+                                               .bytes()
+                                        << "quit"
+                                        << "";
+    QTest::newRow("geturl2 mailto")
+        << SwfActionWriter().pushString("mailto:a@b.c").pushString("").getUrl2().bytes() << QString()
+        << QString();
     QTest::newRow("skips unknown actions")
-        << SwfActionWriter().action(0xC7, QByteArray("junk")).action(0x2F).fsCommand("after").bytes() << "after" << "";
+        << SwfActionWriter().action(0xC7, QByteArray("junk")).action(0x2F).fsCommand("after").bytes()
+        << "after"
+        << "";
 }
 
 void TestSwfPlayer::recognisesCommandUrls()
@@ -259,7 +289,8 @@ void TestSwfPlayer::controlsTheTimeline_data()
     QTest::newRow("goto and play") << SwfActionWriter().gotoFrame(3).bytes() << 2 << 4 << true;
     QTest::newRow("goto past the end") << SwfActionWriter().gotoFrame(60).stop().bytes() << 1 << 5 << false;
     QTest::newRow("next frame") << SwfActionWriter().nextFrame().bytes() << 4 << 1 << false;
-    QTest::newRow("goto frame 2 pushed") << SwfActionWriter().pushInteger(3).gotoFrame2(false).bytes() << 2 << 2 << false;
+    QTest::newRow("goto frame 2 pushed")
+        << SwfActionWriter().pushInteger(3).gotoFrame2(false).bytes() << 2 << 2 << false;
     QTest::newRow("goto label") << SwfActionWriter().gotoLabel("end").stop().bytes() << 1 << 5 << false;
 }
 
@@ -393,12 +424,12 @@ void TestSwfPlayer::appliesColourTransforms_data()
 {
     QTest::addColumn<QList<float>>("mulAdd"); // r, g, b, a multipliers, then additions
     QTest::addColumn<QColor>("seen"); // a grey (128, 128, 128) square over white
-    QTest::newRow("identity") << QList<float>{1, 1, 1, 1, 0, 0, 0, 0} << QColor(128, 128, 128);
-    QTest::newRow("red only") << QList<float>{1, 0, 0, 1, 0, 0, 0, 0} << QColor(128, 0, 0);
-    QTest::newRow("add blue") << QList<float>{1, 1, 1, 1, 0, 0, 100, 0} << QColor(128, 128, 228);
-    QTest::newRow("clamped") << QList<float>{2, 2, 2, 1, 0, 0, 0, 0} << QColor(255, 255, 255);
-    QTest::newRow("half transparent") << QList<float>{1, 1, 1, 0.5f, 0, 0, 0, 0} << QColor(191, 191, 191);
-    QTest::newRow("invisible") << QList<float>{1, 1, 1, 0, 0, 0, 0, 0} << QColor(255, 255, 255);
+    QTest::newRow("identity") << QList<float> {1, 1, 1, 1, 0, 0, 0, 0} << QColor(128, 128, 128);
+    QTest::newRow("red only") << QList<float> {1, 0, 0, 1, 0, 0, 0, 0} << QColor(128, 0, 0);
+    QTest::newRow("add blue") << QList<float> {1, 1, 1, 1, 0, 0, 100, 0} << QColor(128, 128, 228);
+    QTest::newRow("clamped") << QList<float> {2, 2, 2, 1, 0, 0, 0, 0} << QColor(255, 255, 255);
+    QTest::newRow("half transparent") << QList<float> {1, 1, 1, 0.5f, 0, 0, 0, 0} << QColor(191, 191, 191);
+    QTest::newRow("invisible") << QList<float> {1, 1, 1, 0, 0, 0, 0, 0} << QColor(255, 255, 255);
 }
 
 // Colour transforms of a sprite and of the shape inside it combine.
@@ -437,8 +468,8 @@ void TestSwfPlayer::appliesColourTransforms()
     player.advance();
     const QColor got = pixel(player, QPoint(10, 10));
     QVERIFY2(qAbs(got.red() - seen.red()) <= 2 && qAbs(got.green() - seen.green()) <= 2
-                 && qAbs(got.blue() - seen.blue()) <= 2,
-             qPrintable(got.name()));
+            && qAbs(got.blue() - seen.blue()) <= 2,
+        qPrintable(got.name()));
 }
 
 void TestSwfPlayer::drawsGradients()
@@ -468,9 +499,10 @@ void TestSwfPlayer::runsButtonActionsOnRelease_data()
     QTest::addColumn<QPointF>("press");
     QTest::addColumn<QPointF>("release");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("click inside") << QPointF(15, 15) << QPointF(15, 15) << QStringList{"down", "up"};
+    QTest::newRow("click inside") << QPointF(15, 15) << QPointF(15, 15) << QStringList {"down", "up"};
     QTest::newRow("click outside") << QPointF(35, 35) << QPointF(35, 35) << QStringList();
-    QTest::newRow("press inside, release outside") << QPointF(15, 15) << QPointF(35, 35) << QStringList{"down", "away"};
+    QTest::newRow("press inside, release outside")
+        << QPointF(15, 15) << QPointF(35, 35) << QStringList {"down", "away"};
     QTest::newRow("press outside, release inside") << QPointF(35, 35) << QPointF(15, 15) << QStringList();
 }
 
@@ -486,9 +518,9 @@ void TestSwfPlayer::runsButtonActionsOnRelease()
     record.characterId = face;
     record.depth = 1;
     record.matrix = QTransform::fromTranslate(200, 200); // 10..30 px
-    SwfButtonAction down{SwfButtonAction::OverUpToOverDown, SwfActionWriter().fsCommand("down").bytes()};
-    SwfButtonAction up{SwfButtonAction::OverDownToOverUp, SwfActionWriter().fsCommand("up").bytes()};
-    SwfButtonAction away{SwfButtonAction::OutDownToIdle, SwfActionWriter().fsCommand("away").bytes()};
+    SwfButtonAction down {SwfButtonAction::OverUpToOverDown, SwfActionWriter().fsCommand("down").bytes()};
+    SwfButtonAction up {SwfButtonAction::OverDownToOverUp, SwfActionWriter().fsCommand("up").bytes()};
+    SwfButtonAction away {SwfButtonAction::OutDownToIdle, SwfActionWriter().fsCommand("away").bytes()};
     const quint16 button = writer.defineButton2({record}, {down, up, away});
     // Inside a sprite, moved: the hit test follows both transforms.
     SwfTimelineWriter sprite;
@@ -515,24 +547,39 @@ void TestSwfPlayer::endsRunawayScripts_data()
     // Jump back onto itself forever.
     QTest::newRow("endless jump") << SwfActionWriter().jump(-5).bytes();
     // Double a string without end.
-    QTest::newRow("growing string")
-        << SwfActionWriter().pushString("s").pushString("ab").setVariable()
-               .pushString("s").pushString("s").getVariable().pushString("s").getVariable().add2().setVariable()
-               .jump(-27).bytes();
+    QTest::newRow("growing string") << SwfActionWriter()
+                                           .pushString("s")
+                                           .pushString("ab")
+                                           .setVariable()
+                                           .pushString("s")
+                                           .pushString("s")
+                                           .getVariable()
+                                           .pushString("s")
+                                           .getVariable()
+                                           .add2()
+                                           .setVariable()
+                                           .jump(-27)
+                                           .bytes();
     // Push without end.
     QTest::newRow("growing stack") << SwfActionWriter().pushInteger(1).jump(-13).bytes();
     // A function that calls itself: its 15-byte body is the call.
-    QTest::newRow("endless recursion")
-        << SwfActionWriter().action(0x9B, QByteArray("f\0\0\0\x0F\0", 6))
-               .pushInteger(0).pushString("f").action(0x3D)
-               .pushInteger(0).pushString("f").action(0x3D).bytes();
+    QTest::newRow("endless recursion") << SwfActionWriter()
+                                              .action(0x9B, QByteArray("f\0\0\0\x0F\0", 6))
+                                              .pushInteger(0)
+                                              .pushString("f")
+                                              .action(0x3D)
+                                              .pushInteger(0)
+                                              .pushString("f")
+                                              .action(0x3D)
+                                              .bytes();
 }
 
 // Hostile scripts end within their budget, every frame, and the movie plays on.
 void TestSwfPlayer::endsRunawayScripts()
 {
     QFETCH(QByteArray, actions);
-    const auto movie = parse(movieWithActions(3, 0, actions + SwfActionWriter().fsCommand("never").bytes(), true));
+    const auto movie
+        = parse(movieWithActions(3, 0, actions + SwfActionWriter().fsCommand("never").bytes(), true));
     QVERIFY(movie);
     SwfPlayer player(movie);
     for (int i = 0; i < 8; ++i)

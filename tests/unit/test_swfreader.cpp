@@ -100,7 +100,8 @@ private slots:
 void TestSwfReader::acceptsSharedMovies_data()
 {
     QTest::addColumn<QString>("file");
-    const QStringList files = QDir(QStringLiteral(TELVORA_SHARED_DIR "/swf")).entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(QStringLiteral(TELVORA_SHARED_DIR "/swf"))
+                                  .entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
     QVERIFY(files.size() > 10);
     for (const QString &file : files) {
         if (!file.startsWith(QLatin1String("bad-")))
@@ -125,12 +126,16 @@ void TestSwfReader::refusesDamagedMovies_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << readAll(sharedMovie(QStringLiteral("bad-empty.swf"))) << QStringLiteral("empty");
-    QTest::newRow("not swf") << readAll(sharedMovie(QStringLiteral("bad-not-swf.swf"))) << QStringLiteral("Not an SWF");
-    QTest::newRow("zws lzma") << readAll(sharedMovie(QStringLiteral("bad-zws-lzma.swf"))) << QStringLiteral("ZWS/LZMA not supported");
+    QTest::newRow("empty") << readAll(sharedMovie(QStringLiteral("bad-empty.swf")))
+                           << QStringLiteral("empty");
+    QTest::newRow("not swf") << readAll(sharedMovie(QStringLiteral("bad-not-swf.swf")))
+                             << QStringLiteral("Not an SWF");
+    QTest::newRow("zws lzma") << readAll(sharedMovie(QStringLiteral("bad-zws-lzma.swf")))
+                              << QStringLiteral("ZWS/LZMA not supported");
     QTest::newRow("header cut") << QByteArray("FWS\x06\x20\x00", 6) << QStringLiteral("truncated");
     QTest::newRow("rect cut") << QByteArray("FWS\x06\x20\x00\x00\x00\xFF", 9) << QStringLiteral("truncated");
-    QTest::newRow("cws garbage") << QByteArray("CWS\x06\x20\x00\x00\x00garbage!garbage!", 24) << QStringLiteral("damaged");
+    QTest::newRow("cws garbage") << QByteArray("CWS\x06\x20\x00\x00\x00garbage!garbage!", 24)
+                                 << QStringLiteral("damaged");
 }
 
 void TestSwfReader::refusesDamagedMovies()
@@ -145,8 +150,8 @@ void TestSwfReader::refusesDamagedMovies()
 void TestSwfReader::survivesDamagedMovies_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *name : {"bad-length-too-long.swf", "bad-length-too-short-no-end.swf", "bad-frame-label-count.swf",
-                             "bad-zero-stage.swf", "fscommand-fuzzed-no-end.swf"})
+    for (const char *name : {"bad-length-too-long.swf", "bad-length-too-short-no-end.swf",
+             "bad-frame-label-count.swf", "bad-zero-stage.swf", "fscommand-fuzzed-no-end.swf"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -175,7 +180,8 @@ void TestSwfReader::survivesEveryTruncation_data()
     const auto house = readAll(QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf"));
     QTest::newRow("button2") << readAll(sharedMovie(QStringLiteral("button2.swf")));
     QTest::newRow("sprite-display-list") << readAll(sharedMovie(QStringLiteral("sprite-display-list.swf")));
-    QTest::newRow("bitmap-lossless-15bpp") << readAll(sharedMovie(QStringLiteral("bitmap-lossless-15bpp.swf")));
+    QTest::newRow("bitmap-lossless-15bpp")
+        << readAll(sharedMovie(QStringLiteral("bitmap-lossless-15bpp.swf")));
     QTest::newRow("rectangle") << rectangleMovie(3, false);
     QTest::newRow("house cws") << house;
 }
@@ -321,14 +327,18 @@ void TestSwfReader::matchesReferencePictures_data()
     QTest::addColumn<QString>("movie");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("advances");
-    QTest::newRow("gradient same ratios") << "shape-gradient-same-ratios.swf" << "shape-gradient-same-ratios.expected.png" << 1;
-    QTest::newRow("strokes scale") << "shape-strokes-scale.swf" << "shape-strokes-scale.expected.png" << 1;
-    QTest::newRow("winding rule") << "shape-winding-rule.swf" << "shape-winding-rule.expected.png" << 1;
+    QTest::newRow("gradient same ratios") << "shape-gradient-same-ratios.swf"
+                                          << "shape-gradient-same-ratios.expected.png" << 1;
+    QTest::newRow("strokes scale") << "shape-strokes-scale.swf"
+                                   << "shape-strokes-scale.expected.png" << 1;
+    QTest::newRow("winding rule") << "shape-winding-rule.swf"
+                                  << "shape-winding-rule.expected.png" << 1;
     // The loop movie's own first frame is empty; its reference pictures were
     // taken one frame on, after the player's first step.
     for (int k = 1; k <= 4; ++k) {
         QTest::newRow(qPrintable(QStringLiteral("loop frame %1").arg(k)))
-            << "shape-loop-4-frames.swf" << QStringLiteral("shape-loop-4-frames.frame%1.expected.png").arg(k) << k + 1;
+            << "shape-loop-4-frames.swf" << QStringLiteral("shape-loop-4-frames.frame%1.expected.png").arg(k)
+            << k + 1;
     }
 }
 
@@ -346,8 +356,10 @@ void TestSwfReader::matchesReferencePictures()
     QCOMPARE(drawn.size(), reference.size());
     const double share = differingShare(drawn, reference);
     if (share > 0.03)
-        drawn.save(QDir::temp().filePath(QFileInfo(expected).completeBaseName() + QStringLiteral(".actual.png")));
-    QVERIFY2(share <= 0.03, qPrintable(QStringLiteral("%1% of the pixels differ").arg(share * 100, 0, 'f', 2)));
+        drawn.save(
+            QDir::temp().filePath(QFileInfo(expected).completeBaseName() + QStringLiteral(".actual.png")));
+    QVERIFY2(
+        share <= 0.03, qPrintable(QStringLiteral("%1% of the pixels differ").arg(share * 100, 0, 'f', 2)));
 }
 
 void TestSwfReader::fitsStageShowingAll_data()

@@ -12,13 +12,13 @@ namespace {
 
 struct Kind
 {
-    QColor face;       // the fired colour of the brick's face
-    QColor mortar;     // the joint
+    QColor face; // the fired colour of the brick's face
+    QColor mortar; // the joint
     double mottle = 0; // how strongly the colour wanders across the face
-    double grain = 0;  // per-pixel roughness
+    double grain = 0; // per-pixel roughness
     double speckles = 0; // share of dark burnt grains
-    double pits = 0;   // share of small holes in a rough face
-    bool rim = false;  // a joint on all four sides instead of two
+    double pits = 0; // share of small holes in a rough face
+    bool rim = false; // a joint on all four sides instead of two
 };
 
 Kind kindOf(int kind)
@@ -57,7 +57,7 @@ QImage BrickArt::brick(int kind, int width)
     // The face: everything but the joints, with its own light and shade.
     const int faceLeft = k.rim ? 1 : 0;
     const int faceTop = k.rim ? 1 : 0;
-    const int faceRight = width - 2;  // last column of the face
+    const int faceRight = width - 2; // last column of the face
     const int faceBottom = height - 2;
 
     for (int y = 0; y < height; ++y) {
@@ -67,14 +67,14 @@ QImage BrickArt::brick(int kind, int width)
                 const double n = 1.0 + 0.06 * noise.at(x * 0.9 + 40, y * 0.9) + random.range(-0.04, 0.04);
                 // The joint lies in shadow just under and beside the face.
                 const double shade = (y == faceBottom + 1 || x == faceRight + 1) ? 0.86 : 1.0;
-                image.setPixel(x, y, qRgb(clampByte(k.mortar.red() * n * shade),
-                                          clampByte(k.mortar.green() * n * shade),
-                                          clampByte(k.mortar.blue() * n * shade)));
+                image.setPixel(x, y,
+                    qRgb(clampByte(k.mortar.red() * n * shade), clampByte(k.mortar.green() * n * shade),
+                        clampByte(k.mortar.blue() * n * shade)));
                 continue;
             }
             // Clay colour drifts slowly across the face and in horizontal streaks.
             double f = 1.0 + k.mottle * noise.fractal(x / 9.0, y / 6.0, 3)
-                       + 0.4 * k.mottle * streaks.at(x / 20.0, y / 2.0) + random.range(-k.grain, k.grain);
+                + 0.4 * k.mottle * streaks.at(x / 20.0, y / 2.0) + random.range(-k.grain, k.grain);
             // Arrises catch the light above and on the left, fall into shade below and right.
             if (y == faceTop)
                 f += 0.16;

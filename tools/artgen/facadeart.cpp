@@ -93,7 +93,7 @@ QImage FacadeArt::door()
     // Five vertical planks, each of its own shade, with grain and dark joints.
     const double plank = (w - 6) / 5.0;
     const QColor tones[5] = {QColor(128, 76, 40), QColor(138, 84, 44), QColor(122, 72, 38),
-                             QColor(134, 80, 42), QColor(126, 75, 39)};
+        QColor(134, 80, 42), QColor(126, 75, 39)};
     for (int i = 0; i < 5; ++i) {
         const double x0 = 3 + i * plank;
         QLinearGradient g(x0, 0, x0 + plank, 0);
@@ -263,8 +263,8 @@ QImage FacadeArt::trim(Slope slope)
     Paint::begin(p, image);
 
     // Drawn level in the strip's own frame, then turned to the slope.
-    const double band = 9;       // board height
-    const double radius = 4.6;   // scallop radius
+    const double band = 9; // board height
+    const double radius = 4.6; // scallop radius
     const double pitch = 9.2;
     double angle = 0;
     QPointF origin(0, 22);

@@ -10,7 +10,7 @@ class FacadeArt
 public:
     enum class Slope { Falling, Level, Rising };
 
-    static QImage door();   // 45 × 95
+    static QImage door(); // 45 × 95
     static QImage window(); // 45 × 60
     // 58 × 60 falling or rising to the right, 74 × 60 level.
     static QImage trim(Slope slope);

@@ -12,8 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-bool GifWriter::write(const QImage &source, const QString &path, Transparency transparency,
-                      QString *error)
+bool GifWriter::write(const QImage &source, const QString &path, Transparency transparency, QString *error)
 {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const bool keyed = transparency == Transparency::Keyed;
@@ -37,10 +36,10 @@ bool GifWriter::write(const QImage &source, const QString &path, Transparency tr
     while (tableSize < used)
         tableSize *= 2;
 
-    std::vector<GifColorType> table(size_t(tableSize), GifColorType{0, 0, 0});
+    std::vector<GifColorType> table(size_t(tableSize), GifColorType {0, 0, 0});
     for (int i = 0; i < colours.size(); ++i)
-        table[size_t(i)] = GifColorType{GifByteType(qRed(colours[i])), GifByteType(qGreen(colours[i])),
-                                        GifByteType(qBlue(colours[i]))};
+        table[size_t(i)] = GifColorType {
+            GifByteType(qRed(colours[i])), GifByteType(qGreen(colours[i])), GifByteType(qBlue(colours[i]))};
 
     // giflib's file-name opener makes files only their owner can read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

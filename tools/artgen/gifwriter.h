@@ -17,6 +17,5 @@ public:
         Keyed,
     };
 
-    static bool write(const QImage &image, const QString &path, Transparency transparency,
-                      QString *error);
+    static bool write(const QImage &image, const QString &path, Transparency transparency, QString *error);
 };

@@ -39,7 +39,7 @@ bool writeWithQt(const QImage &image, const QString &path, const char *format, Q
 struct Material
 {
     QString thumbnail; // under thumbnails/
-    QString file;      // under source/
+    QString file; // under source/
     std::function<QImage()> draw;
     bool brick = false;
 };
@@ -97,7 +97,8 @@ int main(int argc, char **argv)
         const bool window = m.thumbnail == QLatin1String("Image2");
         const T thumbnailKey = window ? T::None : T::Keyed;
         const T fileKey = (window || m.brick) ? T::None : T::Keyed;
-        if (!GifWriter::write(picture, out.filePath("thumbnails/" + m.thumbnail + ".gif"), thumbnailKey, &error)
+        if (!GifWriter::write(
+                picture, out.filePath("thumbnails/" + m.thumbnail + ".gif"), thumbnailKey, &error)
             || !GifWriter::write(picture, out.filePath("source/" + m.file + ".gif"), fileKey, &error)) {
             err << error << "\n";
             return 1;

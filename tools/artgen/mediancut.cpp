@@ -96,11 +96,11 @@ QList<QRgb> MedianCut::palette(const QList<QRgb> &pixels, int maxColours)
         Box &box = boxes[size_t(best)];
         const int c = box.widest;
         std::sort(entries.begin() + long(box.begin), entries.begin() + long(box.end),
-                  [c](const Entry &a, const Entry &b) {
-                      const int ca = channel(a.colour, c);
-                      const int cb = channel(b.colour, c);
-                      return ca != cb ? ca < cb : a.colour < b.colour;
-                  });
+            [c](const Entry &a, const Entry &b) {
+                const int ca = channel(a.colour, c);
+                const int cb = channel(b.colour, c);
+                return ca != cb ? ca < cb : a.colour < b.colour;
+            });
         quint64 seen = 0;
         size_t cut = box.begin + 1;
         for (size_t i = box.begin; i < box.end - 1; ++i) {
@@ -124,8 +124,8 @@ QList<QRgb> MedianCut::palette(const QList<QRgb> &pixels, int maxColours)
             for (int c = 0; c < 3; ++c)
                 sum[c] += double(channel(entries[i].colour, c)) * double(entries[i].count);
         const double n = double(box.population);
-        result.append(qRgb(int(std::lround(sum[0] / n)), int(std::lround(sum[1] / n)),
-                           int(std::lround(sum[2] / n))));
+        result.append(
+            qRgb(int(std::lround(sum[0] / n)), int(std::lround(sum[1] / n)), int(std::lround(sum[2] / n))));
     }
     return result;
 }

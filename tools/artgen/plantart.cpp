@@ -11,8 +11,8 @@
 #include <cmath>
 #include <vector>
 
-void PlantArt::foliage(QPainter &p, const QRectF &area, const QColor &green, double blob, int clusters,
-                       uint32_t seed)
+void PlantArt::foliage(
+    QPainter &p, const QRectF &area, const QColor &green, double blob, int clusters, uint32_t seed)
 {
     Xorshift random(seed);
     const QPointF c = area.center();
@@ -36,7 +36,8 @@ void PlantArt::foliage(QPainter &p, const QRectF &area, const QColor &green, dou
         all.push_back(k);
     }
     // Back ones first.
-    std::stable_sort(all.begin(), all.end(), [](const Cluster &a, const Cluster &b) { return a.depth < b.depth; });
+    std::stable_sort(
+        all.begin(), all.end(), [](const Cluster &a, const Cluster &b) { return a.depth < b.depth; });
     p.setPen(Qt::NoPen);
     // The crown's shaded inside, so that no sky shows between the clusters.
     QRadialGradient inside(c + QPointF(-rx * 0.3, -ry * 0.3), std::max(rx, ry) * 1.2);
@@ -103,14 +104,14 @@ void PlantArt::trunk(QPainter &p, const QPointF &foot, double height, double wid
     // The foot flares out into the roots.
     stem.moveTo(foot.x() - width * 1.25, foot.y());
     stem.cubicTo(foot.x() - width * 0.6, foot.y() - height * 0.04, foot.x() - width * 0.5,
-                 foot.y() - height * 0.2, foot.x() - width * 0.45, foot.y() - height * 0.35);
+        foot.y() - height * 0.2, foot.x() - width * 0.45, foot.y() - height * 0.35);
     stem.cubicTo(foot.x() - width * 0.38, top + height * 0.4, foot.x() - width * 0.3, top + height * 0.2,
-                 foot.x() - width * 0.22, top);
+        foot.x() - width * 0.22, top);
     stem.lineTo(foot.x() + width * 0.22, top);
     stem.cubicTo(foot.x() + width * 0.3, top + height * 0.2, foot.x() + width * 0.38, top + height * 0.4,
-                 foot.x() + width * 0.45, foot.y() - height * 0.35);
+        foot.x() + width * 0.45, foot.y() - height * 0.35);
     stem.cubicTo(foot.x() + width * 0.5, foot.y() - height * 0.2, foot.x() + width * 0.6,
-                 foot.y() - height * 0.04, foot.x() + width * 1.25, foot.y());
+        foot.y() - height * 0.04, foot.x() + width * 1.25, foot.y());
     stem.closeSubpath();
     p.drawPath(stem);
     // Boughs.
@@ -122,8 +123,8 @@ void PlantArt::trunk(QPainter &p, const QPointF &foot, double height, double wid
         p.setPen(bough);
         QPainterPath b;
         b.moveTo(foot.x(), y0);
-        b.quadTo(foot.x() + side * width * 1.2, y0 - height * 0.15, foot.x() + side * width * random.range(1.8, 2.6),
-                 y0 - height * random.range(0.3, 0.45));
+        b.quadTo(foot.x() + side * width * 1.2, y0 - height * 0.15,
+            foot.x() + side * width * random.range(1.8, 2.6), y0 - height * random.range(0.3, 0.45));
         p.setBrush(Qt::NoBrush);
         p.drawPath(b);
     }
@@ -138,8 +139,8 @@ void PlantArt::trunk(QPainter &p, const QPointF &foot, double height, double wid
         const double y1 = foot.y() - height * random.range(0.45, 1.05);
         QPainterPath f;
         f.moveTo(x + u * width * 0.6, y0);
-        f.cubicTo(x + random.range(-1, 1) * width * 0.05, y0 - (y0 - y1) * 0.3, x + random.range(-1, 1) * width * 0.05,
-                  y0 - (y0 - y1) * 0.7, x * 0.7 + foot.x() * 0.3, y1);
+        f.cubicTo(x + random.range(-1, 1) * width * 0.05, y0 - (y0 - y1) * 0.3,
+            x + random.range(-1, 1) * width * 0.05, y0 - (y0 - y1) * 0.7, x * 0.7 + foot.x() * 0.3, y1);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(36, 22, 12, 170), std::max(0.5, width * random.range(0.04, 0.08))));
         p.drawPath(f);
@@ -278,7 +279,8 @@ QImage PlantArt::rose()
     p.drawPath(side);
     // Thorns.
     p.setPen(QPen(QColor(120, 70, 40), 0.8));
-    for (const auto &t : {QLineF(14.2, 50, 12, 48.6), QLineF(14.7, 42, 17, 40.8), QLineF(14.6, 28, 12.3, 26.8)})
+    for (const auto &t :
+        {QLineF(14.2, 50, 12, 48.6), QLineF(14.7, 42, 17, 40.8), QLineF(14.6, 28, 12.3, 26.8)})
         p.drawLine(t);
 
     // Leaves: pointed ovals with a midrib, in threes along the cane.

@@ -3,9 +3,9 @@
 #include "paint.h"
 
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,8 @@ void shaft(QPainter &p, double cx, double top, double bottom, double bottomWidth
     const int steps = 24;
     auto halfWidth = [&](double t) {
         // t = 0 at the bottom; the swell lies at a third of the height.
-        return 0.5 * (bottomWidth + (topWidth - bottomWidth) * t) + 6 * std::sin(M_PI * std::min(1.0, t * 1.5));
+        return 0.5 * (bottomWidth + (topWidth - bottomWidth) * t)
+            + 6 * std::sin(M_PI * std::min(1.0, t * 1.5));
     };
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps;
@@ -192,8 +193,9 @@ QImage PorticoArt::sidebar()
     p.drawPolygon(outer);
     const double slope = (baseY - apexY) / (W / 2.0 - 12);
     const double inset = 95;
-    QPolygonF tympanum({QPointF(12 + inset * 1.9, baseY), QPointF(W / 2.0, apexY + inset * std::sqrt(1 + slope * slope)),
-                        QPointF(W - 12 - inset * 1.9, baseY)});
+    QPolygonF tympanum(
+        {QPointF(12 + inset * 1.9, baseY), QPointF(W / 2.0, apexY + inset * std::sqrt(1 + slope * slope)),
+            QPointF(W - 12 - inset * 1.9, baseY)});
     QLinearGradient tg(0, apexY, 0, baseY);
     tg.setColorAt(0, stone(-0.05));
     tg.setColorAt(1, stone(-0.3));

@@ -132,7 +132,8 @@ QImage SceneArt::meadow()
     PlantArt::trunk(p, foot, 220, 46, 1002);
     // Grass grows up around the trunk's foot.
     grass(p, QRectF(foot.x() - 60, foot.y() - 6, 120, 14), 500, random, 1.3);
-    PlantArt::foliage(p, QRectF(foot.x() - 200, foot.y() - 470, 400, 330), QColor(58, 130, 40), 30, 190, 1003);
+    PlantArt::foliage(
+        p, QRectF(foot.x() - 200, foot.y() - 470, 400, 330), QColor(58, 130, 40), 30, 190, 1003);
 
     // Flowers in the grass.
     for (int i = 0; i < 260; ++i) {
@@ -140,7 +141,9 @@ QImage SceneArt::meadow()
         const QPointF at(random.range(0, w), horizon + 20 + t * (h - horizon - 20));
         const double r = 0.8 + 2.2 * t;
         const int kind = random.below(3);
-        const QColor c = kind == 0 ? QColor(255, 255, 245) : kind == 1 ? QColor(250, 220, 60) : QColor(220, 120, 200);
+        const QColor c = kind == 0 ? QColor(255, 255, 245)
+            : kind == 1            ? QColor(250, 220, 60)
+                                   : QColor(220, 120, 200);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawEllipse(at, r, r);

@@ -8,7 +8,7 @@
 class SceneArt
 {
 public:
-    static QImage meadow();    // 1024 × 768
+    static QImage meadow(); // 1024 × 768
     static QImage warehouse(); // 640 × 526
     static QImage brickWall(); // 154 × 311, greyscale
 };

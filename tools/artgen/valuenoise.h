@@ -9,7 +9,9 @@
 class ValueNoise
 {
 public:
-    explicit ValueNoise(uint32_t seed) : m_seed(seed) {}
+    explicit ValueNoise(uint32_t seed)
+        : m_seed(seed)
+    { }
 
     // In [-1, 1]; features are about one unit across.
     double at(double x, double y) const;

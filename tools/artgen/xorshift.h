@@ -7,7 +7,9 @@
 class Xorshift
 {
 public:
-    explicit Xorshift(uint32_t seed) : m_state(seed ? seed : 0x9e3779b9u) {}
+    explicit Xorshift(uint32_t seed)
+        : m_state(seed ? seed : 0x9e3779b9u)
+    { }
 
     uint32_t next()
     {

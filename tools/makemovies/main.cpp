@@ -78,18 +78,21 @@ QByteArray house()
 
     SwfShapeBuilder sky;
     sky.addRect(box(0, 0, width, 300),
-                sky.addLinearGradient(box(0, 0, width, 300), 90, {{0.0, QColor(0x6F, 0xB8, 0xEC)}, {1.0, QColor(0xE4, 0xF4, 0xFF)}}));
+        sky.addLinearGradient(
+            box(0, 0, width, 300), 90, {{0.0, QColor(0x6F, 0xB8, 0xEC)}, {1.0, QColor(0xE4, 0xF4, 0xFF)}}));
     const quint16 skyId = movie.defineShape(sky);
 
     SwfShapeBuilder ground;
     ground.addRect(box(0, 290, width, height - 290),
-                   ground.addLinearGradient(box(0, 290, width, height - 290), 90,
-                                            {{0.0, QColor(0x74, 0xC1, 0x4B)}, {1.0, QColor(0x3C, 0x86, 0x2A)}}));
+        ground.addLinearGradient(box(0, 290, width, height - 290), 90,
+            {{0.0, QColor(0x74, 0xC1, 0x4B)}, {1.0, QColor(0x3C, 0x86, 0x2A)}}));
     const quint16 groundId = movie.defineShape(ground);
 
     SwfShapeBuilder sun;
     sun.addEllipse(box(322, 32, 56, 56),
-                   sun.addRadialGradient(box(322, 32, 56, 56), {{0.0, QColor(0xFF, 0xF6, 0xA8)}, {0.7, QColor(0xFF, 0xD8, 0x3A)}, {1.0, QColor(0xFF, 0xC4, 0x20, 0)}}));
+        sun.addRadialGradient(box(322, 32, 56, 56),
+            {{0.0, QColor(0xFF, 0xF6, 0xA8)}, {0.7, QColor(0xFF, 0xD8, 0x3A)},
+                {1.0, QColor(0xFF, 0xC4, 0x20, 0)}}));
     const quint16 sunId = movie.defineShape(sun);
 
     // The wall is drawn upward from its bottom-left corner, so a vertical scale
@@ -116,7 +119,8 @@ QByteArray house()
     const quint16 wallId = movie.defineShape(wall);
 
     SwfShapeBuilder roof;
-    const int tiles = roof.addLinearGradient(box(0, -85, 236, 85), 90, {{0.0, QColor(0xA8, 0x36, 0x26)}, {1.0, QColor(0x6E, 0x1E, 0x14)}});
+    const int tiles = roof.addLinearGradient(
+        box(0, -85, 236, 85), 90, {{0.0, QColor(0xA8, 0x36, 0x26)}, {1.0, QColor(0x6E, 0x1E, 0x14)}});
     const int roofEdge = roof.addLineStyle(tw(2), QColor(0x4A, 0x12, 0x0C));
     roof.addPolygon(QPolygon({pt(0, 0), pt(118, -85), pt(236, 0)}), tiles, roofEdge);
     const int tileLine = roof.addLineStyle(tw(1), QColor(0xC9, 0x5A, 0x44));
@@ -130,14 +134,16 @@ QByteArray house()
     const quint16 roofId = movie.defineShape(roof);
 
     SwfShapeBuilder chimney;
-    chimney.addRect(box(0, -40, 22, 40), chimney.addSolidFill(QColor(0x8C, 0x3B, 0x2A)), chimney.addLineStyle(tw(2), QColor(0x4A, 0x12, 0x0C)));
+    chimney.addRect(box(0, -40, 22, 40), chimney.addSolidFill(QColor(0x8C, 0x3B, 0x2A)),
+        chimney.addLineStyle(tw(2), QColor(0x4A, 0x12, 0x0C)));
     const quint16 chimneyId = movie.defineShape(chimney);
 
     SwfShapeBuilder window;
     const int frame = window.addSolidFill(QColor(0xFA, 0xFA, 0xF4));
     window.addRect(box(0, 0, 46, 42), frame, window.addLineStyle(tw(1), QColor(0x80, 0x80, 0x78)));
     window.newStyles();
-    const int glass = window.addLinearGradient(box(4, 4, 38, 34), 60, {{0.0, QColor(0xBF, 0xE6, 0xFF)}, {1.0, QColor(0x4C, 0x8F, 0xC8)}});
+    const int glass = window.addLinearGradient(
+        box(4, 4, 38, 34), 60, {{0.0, QColor(0xBF, 0xE6, 0xFF)}, {1.0, QColor(0x4C, 0x8F, 0xC8)}});
     window.addRect(box(4, 4, 17, 15), glass);
     window.addRect(box(25, 4, 17, 15), glass);
     window.addRect(box(4, 23, 17, 15), glass);
@@ -146,8 +152,9 @@ QByteArray house()
 
     SwfShapeBuilder door;
     door.addRect(box(0, -66, 48, 66),
-                 door.addLinearGradient(box(0, -66, 48, 66), 0, {{0.0, QColor(0x8A, 0x55, 0x30)}, {1.0, QColor(0x5E, 0x36, 0x1C)}}),
-                 door.addLineStyle(tw(2), QColor(0x3A, 0x20, 0x10)));
+        door.addLinearGradient(
+            box(0, -66, 48, 66), 0, {{0.0, QColor(0x8A, 0x55, 0x30)}, {1.0, QColor(0x5E, 0x36, 0x1C)}}),
+        door.addLineStyle(tw(2), QColor(0x3A, 0x20, 0x10)));
     const int panel = door.addLineStyle(tw(1), QColor(0xA8, 0x74, 0x4C));
     door.addRect(box(7, -59, 34, 22), 0, panel);
     door.addRect(box(7, -31, 34, 24), 0, panel);
@@ -172,7 +179,21 @@ QByteArray house()
     release.actions = fsCommandOpen();
     const quint16 buttonId = movie.defineButton2({hitRecord}, {release});
 
-    enum Depth { SkyDepth = 1, SunDepth, GroundDepth, ChimneyDepth, RoofDepth, WallDepth, WindowLeft, WindowRight, DoorDepth, Puff1, Puff2, Puff3, ButtonDepth = 100 };
+    enum Depth {
+        SkyDepth = 1,
+        SunDepth,
+        GroundDepth,
+        ChimneyDepth,
+        RoofDepth,
+        WallDepth,
+        WindowLeft,
+        WindowRight,
+        DoorDepth,
+        Puff1,
+        Puff2,
+        Puff3,
+        ButtonDepth = 100
+    };
     SwfTimelineWriter &t = movie.timeline();
     for (int f = 0; f < frames; ++f) {
         if (f == 0) {
@@ -273,12 +294,15 @@ QByteArray material()
 
     SwfShapeBuilder sky;
     sky.addRect(box(0, 0, width, height),
-                sky.addLinearGradient(box(0, 0, width, 125), 90, {{0.0, QColor(0x3F, 0x86, 0xD6)}, {1.0, QColor(0xC6, 0xE7, 0xFF)}}));
+        sky.addLinearGradient(
+            box(0, 0, width, 125), 90, {{0.0, QColor(0x3F, 0x86, 0xD6)}, {1.0, QColor(0xC6, 0xE7, 0xFF)}}));
     const quint16 skyId = movie.defineShape(sky);
 
     SwfShapeBuilder sun;
     sun.addEllipse(box(598, 8, 54, 54),
-                   sun.addRadialGradient(box(598, 8, 54, 54), {{0.0, QColor(0xFF, 0xF8, 0xB8)}, {0.65, QColor(0xFF, 0xDC, 0x48)}, {1.0, QColor(0xFF, 0xC8, 0x30, 0)}}));
+        sun.addRadialGradient(box(598, 8, 54, 54),
+            {{0.0, QColor(0xFF, 0xF8, 0xB8)}, {0.65, QColor(0xFF, 0xDC, 0x48)},
+                {1.0, QColor(0xFF, 0xC8, 0x30, 0)}}));
     const quint16 sunId = movie.defineShape(sun);
 
     SwfShapeBuilder clouds;
@@ -295,7 +319,8 @@ QByteArray material()
 
     SwfShapeBuilder ground;
     ground.addRect(box(0, 128, width, height - 128),
-                   ground.addLinearGradient(box(0, 128, width, height - 128), 90, {{0.0, QColor(0x8B, 0xC3, 0x4A)}, {1.0, QColor(0x55, 0x8B, 0x2F)}}));
+        ground.addLinearGradient(box(0, 128, width, height - 128), 90,
+            {{0.0, QColor(0x8B, 0xC3, 0x4A)}, {1.0, QColor(0x55, 0x8B, 0x2F)}}));
     const quint16 groundId = movie.defineShape(ground);
 
     // The materials on the ground, one shape: a brick stack, planks, a window,
@@ -308,17 +333,20 @@ QByteArray material()
         for (int i = 0; i < (row % 2 ? 4 : 5); ++i)
             goods.addRect(box(24 + offset + i * 22, 132 - (row + 1) * 10, 22, 10), brickFill, brickLine);
     }
-    const int wood = goods.addLinearGradient(box(150, 100, 130, 36), 90, {{0.0, QColor(0xE2, 0xB5, 0x7A)}, {1.0, QColor(0xB0, 0x7C, 0x45)}});
+    const int wood = goods.addLinearGradient(
+        box(150, 100, 130, 36), 90, {{0.0, QColor(0xE2, 0xB5, 0x7A)}, {1.0, QColor(0xB0, 0x7C, 0x45)}});
     const int woodLine = goods.addLineStyle(tw(1), QColor(0x7A, 0x50, 0x28));
     for (int i = 0; i < 4; ++i)
         goods.addRect(box(150 + (i % 2) * 6, 124 - i * 8, 124, 8), wood, woodLine);
     const int frameWhite = goods.addSolidFill(QColor(0xF7, 0xF7, 0xF2));
     const int frameLine = goods.addLineStyle(tw(1), QColor(0x88, 0x88, 0x80));
     goods.addPolygon(QPolygon({pt(300, 132), pt(312, 62), pt(362, 66), pt(352, 132)}), frameWhite, frameLine);
-    const int glass = goods.addLinearGradient(box(306, 68, 50, 60), 70, {{0.0, QColor(0xC4, 0xE8, 0xFF)}, {1.0, QColor(0x4E, 0x92, 0xCC)}});
+    const int glass = goods.addLinearGradient(
+        box(306, 68, 50, 60), 70, {{0.0, QColor(0xC4, 0xE8, 0xFF)}, {1.0, QColor(0x4E, 0x92, 0xCC)}});
     goods.addPolygon(QPolygon({pt(307, 127), pt(315, 69), pt(334, 70), pt(327, 127)}), glass);
     goods.addPolygon(QPolygon({pt(331, 127), pt(338, 71), pt(357, 72), pt(347, 127)}), glass);
-    const int doorWood = goods.addLinearGradient(box(384, 52, 52, 80), 0, {{0.0, QColor(0x8E, 0x58, 0x32)}, {1.0, QColor(0x5C, 0x35, 0x1B)}});
+    const int doorWood = goods.addLinearGradient(
+        box(384, 52, 52, 80), 0, {{0.0, QColor(0x8E, 0x58, 0x32)}, {1.0, QColor(0x5C, 0x35, 0x1B)}});
     const int doorLine = goods.addLineStyle(tw(2), QColor(0x3A, 0x20, 0x10));
     goods.addRect(box(384, 52, 52, 80), doorWood, doorLine);
     goods.addRect(box(392, 60, 36, 26), 0, goods.addLineStyle(tw(1), QColor(0xAE, 0x7A, 0x52)));
@@ -339,12 +367,23 @@ QByteArray material()
     }
     const int bag = goods.addSolidFill(QColor(0xD9, 0xD2, 0xBE));
     const int bagLine = goods.addLineStyle(tw(1), QColor(0x8C, 0x84, 0x70));
-    goods.addPolygon(QPolygon({pt(572, 132), pt(570, 112), pt(576, 106), pt(618, 106), pt(624, 112), pt(622, 132)}), bag, bagLine);
-    goods.addPolygon(QPolygon({pt(582, 106), pt(580, 88), pt(586, 82), pt(624, 82), pt(630, 88), pt(628, 106)}), bag, bagLine);
+    goods.addPolygon(
+        QPolygon({pt(572, 132), pt(570, 112), pt(576, 106), pt(618, 106), pt(624, 112), pt(622, 132)}), bag,
+        bagLine);
+    goods.addPolygon(
+        QPolygon({pt(582, 106), pt(580, 88), pt(586, 82), pt(624, 82), pt(630, 88), pt(628, 106)}), bag,
+        bagLine);
     goods.addRect(box(586, 116, 22, 8), goods.addSolidFill(QColor(0x3A, 0x6E, 0xB0)));
     const quint16 goodsId = movie.defineShape(goods);
 
-    enum Depth { SkyDepth = 1, SunDepth = 2, HazeDepth = 10, CloudDepth = 20, GroundDepth = 40, GoodsDepth = 41 };
+    enum Depth {
+        SkyDepth = 1,
+        SunDepth = 2,
+        HazeDepth = 10,
+        CloudDepth = 20,
+        GroundDepth = 40,
+        GoodsDepth = 41
+    };
     SwfTimelineWriter &t = movie.timeline();
     // Each row moves one period per loop, so the last frame meets the first.
     auto cloudX = [](int copy, int f, int rowPeriod, int span) {
@@ -403,6 +442,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     const bool ok = write(out.filePath(QStringLiteral("house.swf")), house())
-                    && write(out.filePath(QStringLiteral("Material.swf")), material());
+        && write(out.filePath(QStringLiteral("Material.swf")), material());
     return ok ? 0 : 1;
 }

@@ -35,14 +35,21 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("swfplay"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Plays an SWF movie headless and prints the commands it sends."));
+    parser.setApplicationDescription(
+        QStringLiteral("Plays an SWF movie headless and prints the commands it sends."));
     parser.addHelpOption();
-    const QCommandLineOption framesOption(QStringLiteral("frames"), QStringLiteral("Frames to play."), QStringLiteral("N"));
-    const QCommandLineOption pngOption(QStringLiteral("png"), QStringLiteral("Write a frame to a PNG file."), QStringLiteral("FILE"));
-    const QCommandLineOption frameOption(QStringLiteral("frame"), QStringLiteral("The frame to write (from 1)."), QStringLiteral("K"), QStringLiteral("1"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Picture size, the movie fitted in."), QStringLiteral("WxH"));
-    const QCommandLineOption infoOption(QStringLiteral("info"), QStringLiteral("Describe the movie on standard error."));
-    const QCommandLineOption traceOption(QStringLiteral("trace"), QStringLiteral("Print the movie's trace output on standard error."));
+    const QCommandLineOption framesOption(
+        QStringLiteral("frames"), QStringLiteral("Frames to play."), QStringLiteral("N"));
+    const QCommandLineOption pngOption(
+        QStringLiteral("png"), QStringLiteral("Write a frame to a PNG file."), QStringLiteral("FILE"));
+    const QCommandLineOption frameOption(QStringLiteral("frame"),
+        QStringLiteral("The frame to write (from 1)."), QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"), QStringLiteral("Picture size, the movie fitted in."), QStringLiteral("WxH"));
+    const QCommandLineOption infoOption(
+        QStringLiteral("info"), QStringLiteral("Describe the movie on standard error."));
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"), QStringLiteral("Print the movie's trace output on standard error."));
     parser.addOptions({framesOption, pngOption, frameOption, sizeOption, infoOption, traceOption});
     parser.addPositionalArgument(QStringLiteral("movie"), QStringLiteral("The SWF file."));
     parser.process(app);
@@ -60,18 +67,18 @@ int main(int argc, char *argv[])
     }
 
     if (parser.isSet(infoOption)) {
-        std::fprintf(stderr, "version %d, %s, stage %gx%g px, %g fps, %d frames (header: %d)\n", movie->version,
-                     movie->compressed ? "compressed" : "plain", movie->stageSize().width(),
-                     movie->stageSize().height(), double(movie->frameRate), movie->frameCount(),
-                     movie->declaredFrameCount);
+        std::fprintf(stderr, "version %d, %s, stage %gx%g px, %g fps, %d frames (header: %d)\n",
+            movie->version, movie->compressed ? "compressed" : "plain", movie->stageSize().width(),
+            movie->stageSize().height(), double(movie->frameRate), movie->frameCount(),
+            movie->declaredFrameCount);
         std::fprintf(stderr, "%d shapes, %d sprites, %d buttons, %d bitmaps\n", int(movie->shapes.size()),
-                     int(movie->sprites.size()), int(movie->buttons.size()), int(movie->bitmaps.size()));
+            int(movie->sprites.size()), int(movie->buttons.size()), int(movie->bitmaps.size()));
         for (auto it = movie->bitmaps.constBegin(); it != movie->bitmaps.constEnd(); ++it)
             std::fprintf(stderr, "bitmap %d: %dx%d\n", it.key(), it.value().width(), it.value().height());
         for (auto it = movie->shapes.constBegin(); it != movie->shapes.constEnd(); ++it) {
             const QRectF b = it.value().bounds;
             std::fprintf(stderr, "shape %d: %g,%g %gx%g twips, %d edges\n", it.key(), b.x(), b.y(), b.width(),
-                         b.height(), it.value().edgeCount);
+                b.height(), it.value().edgeCount);
         }
         for (const QString &warning : movie->warnings)
             std::fprintf(stderr, "warning: %s\n", qPrintable(warning));

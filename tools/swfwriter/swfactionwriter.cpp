@@ -13,14 +13,38 @@ SwfActionWriter &SwfActionWriter::action(quint8 code, const QByteArray &payload)
     return *this;
 }
 
-SwfActionWriter &SwfActionWriter::stop() { return action(0x07); }
-SwfActionWriter &SwfActionWriter::play() { return action(0x06); }
-SwfActionWriter &SwfActionWriter::nextFrame() { return action(0x04); }
-SwfActionWriter &SwfActionWriter::previousFrame() { return action(0x05); }
-SwfActionWriter &SwfActionWriter::getVariable() { return action(0x1C); }
-SwfActionWriter &SwfActionWriter::setVariable() { return action(0x1D); }
-SwfActionWriter &SwfActionWriter::pop() { return action(0x17); }
-SwfActionWriter &SwfActionWriter::add2() { return action(0x47); }
+SwfActionWriter &SwfActionWriter::stop()
+{
+    return action(0x07);
+}
+SwfActionWriter &SwfActionWriter::play()
+{
+    return action(0x06);
+}
+SwfActionWriter &SwfActionWriter::nextFrame()
+{
+    return action(0x04);
+}
+SwfActionWriter &SwfActionWriter::previousFrame()
+{
+    return action(0x05);
+}
+SwfActionWriter &SwfActionWriter::getVariable()
+{
+    return action(0x1C);
+}
+SwfActionWriter &SwfActionWriter::setVariable()
+{
+    return action(0x1D);
+}
+SwfActionWriter &SwfActionWriter::pop()
+{
+    return action(0x17);
+}
+SwfActionWriter &SwfActionWriter::add2()
+{
+    return action(0x47);
+}
 
 SwfActionWriter &SwfActionWriter::gotoFrame(int frame)
 {

@@ -98,7 +98,8 @@ int SwfBitWriter::unsignedBits(quint32 v)
 void SwfBitWriter::rect(const QRect &twips)
 {
     align();
-    const qint32 values[] = {twips.left(), twips.left() + twips.width(), twips.top(), twips.top() + twips.height()};
+    const qint32 values[]
+        = {twips.left(), twips.left() + twips.width(), twips.top(), twips.top() + twips.height()};
     int bits = 1;
     for (qint32 v : values)
         bits = qMax(bits, signedBits(v));

@@ -32,7 +32,8 @@ QTransform SwfShapeBuilder::gradientMatrix(const QRect &box, qreal angleDegrees)
     qreal sx = box.width() / 32768.0;
     qreal sy = box.height() / 32768.0;
     if (angleDegrees != 0) {
-        const qreal length = std::fabs(box.width() * std::cos(angle)) + std::fabs(box.height() * std::sin(angle));
+        const qreal length
+            = std::fabs(box.width() * std::cos(angle)) + std::fabs(box.height() * std::sin(angle));
         sx = sy = length / 32768.0;
     }
     QTransform t;
@@ -60,7 +61,8 @@ int SwfShapeBuilder::addRadialGradient(const QRect &box, const QGradientStops &s
     return addFill(style);
 }
 
-int SwfShapeBuilder::addBitmapFill(quint16 bitmapId, const QTransform &bitmapToShape, bool repeat, bool smooth)
+int SwfShapeBuilder::addBitmapFill(
+    quint16 bitmapId, const QTransform &bitmapToShape, bool repeat, bool smooth)
 {
     SwfFillStyle style;
     style.type = SwfFillStyle::Type::Bitmap;
@@ -175,7 +177,8 @@ void SwfShapeBuilder::addEllipse(const QRect &box, int fill, int line)
     const double ry = box.height() / 2.0;
     const double controlScale = 1.0 / std::cos(M_PI / 8.0);
     auto at = [&](double angle, double scale) {
-        return QPoint(int(std::lround(cx + rx * scale * std::cos(angle))), int(std::lround(cy + ry * scale * std::sin(angle))));
+        return QPoint(int(std::lround(cx + rx * scale * std::cos(angle))),
+            int(std::lround(cy + ry * scale * std::sin(angle))));
     };
     setStyles(0, fill, line);
     moveTo(at(0, 1));
@@ -214,7 +217,9 @@ void writeFill(SwfBitWriter &w, const SwfFillStyle &style, int version)
         const bool focal = style.type == SwfFillStyle::Type::FocalGradient && version >= 4;
         w.u8(style.type == SwfFillStyle::Type::LinearGradient ? 0x10 : focal ? 0x13 : 0x12);
         w.matrix(style.matrix);
-        const int spread = style.spread == SwfFillStyle::Spread::Reflect ? 1 : style.spread == SwfFillStyle::Spread::Repeat ? 2 : 0;
+        const int spread = style.spread == SwfFillStyle::Spread::Reflect ? 1
+            : style.spread == SwfFillStyle::Spread::Repeat               ? 2
+                                                                         : 0;
         const int maxStops = version >= 4 ? 15 : 8;
         const int count = int(qMin<qsizetype>(style.stops.size(), maxStops));
         w.ubits(quint32(spread), 2);
@@ -246,7 +251,8 @@ void writeCount(SwfBitWriter &w, qsizetype count, int version)
     }
 }
 
-void writeStyles(SwfBitWriter &w, const QList<SwfFillStyle> &fills, const QList<SwfLineStyle> &lines, int version)
+void writeStyles(
+    SwfBitWriter &w, const QList<SwfFillStyle> &fills, const QList<SwfLineStyle> &lines, int version)
 {
     writeCount(w, fills.size(), version);
     for (const SwfFillStyle &f : fills)
@@ -285,7 +291,7 @@ QByteArray SwfShapeBuilder::body(int version, bool windingRule) const
     qsizetype group = 0;
     auto bitsFor = [&](qsizetype g) {
         return std::pair(SwfBitWriter::unsignedBits(quint32(m_groups[g].fills.size())),
-                         SwfBitWriter::unsignedBits(quint32(m_groups[g].lines.size())));
+            SwfBitWriter::unsignedBits(quint32(m_groups[g].lines.size())));
     };
     writeStyles(w, m_groups[0].fills, m_groups[0].lines, version);
     auto [fillBits, lineBits] = bitsFor(0);
@@ -302,7 +308,8 @@ QByteArray SwfShapeBuilder::body(int version, bool windingRule) const
             w.ubits(r.fill0 >= 0, 1);
             w.ubits(r.hasMove, 1);
             if (r.hasMove) {
-                const int bits = qMax(1, qMax(SwfBitWriter::signedBits(r.move.x()), SwfBitWriter::signedBits(r.move.y())));
+                const int bits = qMax(
+                    1, qMax(SwfBitWriter::signedBits(r.move.x()), SwfBitWriter::signedBits(r.move.y())));
                 w.ubits(quint32(bits), 5);
                 w.sbits(r.move.x(), bits);
                 w.sbits(r.move.y(), bits);

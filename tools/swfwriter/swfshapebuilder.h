@@ -20,7 +20,8 @@ public:
     int addSolidFill(const QColor &color);
     int addLinearGradient(const QRect &box, qreal angleDegrees, const QGradientStops &stops);
     int addRadialGradient(const QRect &box, const QGradientStops &stops);
-    int addBitmapFill(quint16 bitmapId, const QTransform &bitmapToShape, bool repeat = false, bool smooth = true);
+    int addBitmapFill(
+        quint16 bitmapId, const QTransform &bitmapToShape, bool repeat = false, bool smooth = true);
     int addLineStyle(int widthTwips, const QColor &color);
     void newStyles();
 

@@ -50,7 +50,8 @@ void SwfTimelineWriter::place(const SwfPlaceObject &p)
     m_tags.append(tag(26, w.data()));
 }
 
-void SwfTimelineWriter::placeObject(int depth, quint16 characterId, const QTransform &matrix, const QString &name)
+void SwfTimelineWriter::placeObject(
+    int depth, quint16 characterId, const QTransform &matrix, const QString &name)
 {
     SwfPlaceObject p;
     p.depth = quint16(depth);
@@ -73,7 +74,8 @@ void SwfTimelineWriter::moveObject(int depth, const QTransform &matrix)
     place(p);
 }
 
-void SwfTimelineWriter::moveObject(int depth, const QTransform &matrix, const SwfColorTransform &colorTransform)
+void SwfTimelineWriter::moveObject(
+    int depth, const QTransform &matrix, const SwfColorTransform &colorTransform)
 {
     SwfPlaceObject p;
     p.depth = quint16(depth);

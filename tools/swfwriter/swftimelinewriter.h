@@ -11,7 +11,8 @@ class SwfTimelineWriter
 {
 public:
     void place(const SwfPlaceObject &place); // PlaceObject2
-    void placeObject(int depth, quint16 characterId, const QTransform &matrix = QTransform(), const QString &name = QString());
+    void placeObject(int depth, quint16 characterId, const QTransform &matrix = QTransform(),
+        const QString &name = QString());
     void moveObject(int depth, const QTransform &matrix);
     void moveObject(int depth, const QTransform &matrix, const SwfColorTransform &colorTransform);
     void removeObject(int depth); // RemoveObject2

@@ -47,8 +47,8 @@ quint16 SwfWriter::defineSprite(const SwfTimelineWriter &timeline)
     return id;
 }
 
-quint16 SwfWriter::defineButton2(const QList<SwfButtonRecord> &records, const QList<SwfButtonAction> &actions,
-                                 bool trackAsMenu)
+quint16 SwfWriter::defineButton2(
+    const QList<SwfButtonRecord> &records, const QList<SwfButtonAction> &actions, bool trackAsMenu)
 {
     const quint16 id = nextId();
     SwfBitWriter recordBytes;

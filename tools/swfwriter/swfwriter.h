@@ -25,7 +25,7 @@ public:
     quint16 defineShape(const SwfShapeBuilder &shape, int shapeVersion = 3, bool windingRule = false);
     quint16 defineSprite(const SwfTimelineWriter &timeline);
     quint16 defineButton2(const QList<SwfButtonRecord> &records, const QList<SwfButtonAction> &actions,
-                          bool trackAsMenu = false);
+        bool trackAsMenu = false);
     quint16 defineBitsLossless(const QImage &image); // DefineBitsLossless2, 32-bit with alpha
     quint16 defineBitsJpeg2(const QByteArray &jpeg);
     // Any tag at all, for fixtures of damaged or unusual files.
