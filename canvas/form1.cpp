@@ -126,6 +126,8 @@ Form1::Form1()
     m_drag = new DragController(
         this, [this](const DragSource &source, QPoint globalPos) { deliverDrop(source, globalPos); });
     m_drag->watchButton(m_command1, DragSource {DragSource::Kind::TrashButton, 0});
+    // A clear, and so every load, takes the dragged tile away: the drag ends with it.
+    connect(&m_store, &TileStore::cleared, m_drag, &DragController::cancel);
 
     m_canvas->lower();
 }
@@ -205,13 +207,16 @@ bool Form1::snapping() const
     return m_check1->checkState() == Qt::Checked;
 }
 
+bool Form1::isElement(const DragSource &source) const
+{
+    return source.kind == DragSource::Kind::Element && m_store.exists(source.index);
+}
+
 bool Form1::isTruthy(const DragSource &source) const
 {
     // A picture control is true when it shows a picture; the trash button is
     // its pressed state, which is false while it is being dragged.
-    if (source.kind == DragSource::Kind::TrashButton)
-        return false;
-    return !m_store.element(source.index).picture.isNull();
+    return isElement(source) && !m_store.element(source.index).picture.isNull();
 }
 
 int Form1::addTileForDrop()
@@ -226,8 +231,9 @@ int Form1::addTileForDrop()
 
 void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
 {
-    // The trash button dragged onto the canvas belongs to no array: nothing happens.
-    if (source.kind != DragSource::Kind::Element)
+    // The trash button belongs to no array, and a tile gone with a clear is no
+    // element any more: neither changes anything.
+    if (!isElement(source))
         return;
     if (source.index == 0) {
         const int index = addTileForDrop();
@@ -250,7 +256,7 @@ void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
 
 void Form1::Image1_DragDrop(int index, const DragSource &source, float X, float Y)
 {
-    if (source.kind != DragSource::Kind::Element)
+    if (!isElement(source) || !m_store.exists(index))
         return;
     // The target's place from before the drop, also when it is the dragged tile itself.
     const float targetLeft = m_store.element(index).left;

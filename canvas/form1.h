@@ -84,6 +84,8 @@ private:
 
     void deliverDrop(const DragSource &source, QPoint globalPos);
     bool snapping() const;
+    // The dragged control is an element of the tile array that still exists.
+    bool isElement(const DragSource &source) const;
     bool isTruthy(const DragSource &source) const;
     // Adds a tile for a drop of the template, or says that the canvas is full.
     int addTileForDrop();
