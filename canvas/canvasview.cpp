@@ -80,8 +80,9 @@ QRect CanvasView::elementRect(int index) const
 
 int CanvasView::itemAt(QPointF pos) const
 {
-    const float x = twips::fromPixels(pos.x());
-    const float y = twips::fromPixels(pos.y());
+    // In double: a far tile's edges must not round onto each other, as they do in float.
+    const double x = double(pos.x()) * twips::perPixel;
+    const double y = double(pos.y()) * twips::perPixel;
     const QPoint pixel = pos.toPoint();
     const std::vector<int> &stack = m_store->stackSlots();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
@@ -90,8 +91,8 @@ int CanvasView::itemAt(QPointF pos) const
             continue;
         if (key >= 0) {
             const TileStore::Tile &tile = m_store->element(key);
-            if (tile.visible && x >= tile.left && x < tile.left + tile.width && y >= tile.top
-                && y < tile.top + tile.height)
+            if (tile.visible && x >= tile.left && x < double(tile.left) + tile.width && y >= tile.top
+                && y < double(tile.top) + tile.height)
                 return key;
         } else {
             const Item &it2 = m_items[size_t(-key - 1)];

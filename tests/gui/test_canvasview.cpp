@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using StoreAction = std::function<void(TileStore &)>;
@@ -85,9 +86,11 @@ public:
         for (const int key : store.stack()) {
             if (key >= 0) {
                 const TileStore::Tile &tile = store.element(key);
-                if (tile.visible && !tile.picture.isNull())
-                    painter.drawImage(
-                        QPointF(std::round(tile.left / 15.0), std::round(tile.top / 15.0)), tile.picture);
+                const QPointF at(std::round(tile.left / 15.0), std::round(tile.top / 15.0));
+                // Far beyond the picture's edges there is nothing to draw.
+                const bool near = std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6;
+                if (tile.visible && !tile.picture.isNull() && near)
+                    painter.drawImage(at, tile.picture);
                 continue;
             }
             const CanvasView::Item &item = m_view->item(key);
@@ -136,6 +139,10 @@ class TestCanvasView : public QObject
 private slots:
     void repaintsWhatTheStoreAnnounces_data();
     void repaintsWhatTheStoreAnnounces();
+    void farPlacesShowNothing_data();
+    void farPlacesShowNothing();
+    void nearPlacesAreExact_data();
+    void nearPlacesAreExact();
 };
 
 void TestCanvasView::repaintsWhatTheStoreAnnounces_data()
@@ -192,6 +199,105 @@ void TestCanvasView::repaintsWhatTheStoreAnnounces()
 
     action(store);
     QCOMPARE(firstDifference(scene.shown(), scene.plainPaint()), QString());
+}
+
+void TestCanvasView::farPlacesShowNothing_data()
+{
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+    const float inf = std::numeric_limits<float>::infinity();
+    // 2^31 pixels and more, where int pixel places overflow or wrap to 0.
+    QTest::newRow("2^31 px right") << 32212252672.0f << 300.0f;
+    QTest::newRow("2^32 px right") << 64424509440.0f << 300.0f;
+    QTest::newRow("2^32 px left") << -64424509440.0f << 300.0f;
+    QTest::newRow("2^32 px down") << 300.0f << 64424509440.0f;
+    QTest::newRow("both far") << 64424509440.0f << -64424509440.0f;
+    QTest::newRow("largest") << std::numeric_limits<float>::max() << std::numeric_limits<float>::max();
+    QTest::newRow("most negative") << -std::numeric_limits<float>::max() << 0.0f;
+    QTest::newRow("2^24 px") << 251658240.0f << 0.0f;
+    QTest::newRow("a million px") << 15e6f << 15e6f;
+    QTest::newRow("infinite") << inf << -inf;
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0.0f;
+}
+
+void TestCanvasView::farPlacesShowNothing()
+{
+    QFETCH(float, left);
+    QFETCH(float, top);
+    // A wide picture, so that its right edge passes 2^31 pixels too.
+    const QImage wide = solid(QSize(200, 23), Qt::blue);
+    Scene empty;
+    empty.store.setPicture(0, wide);
+    const QImage nothing = empty.plainPaint();
+
+    Scene scene;
+    TileStore &store = scene.store;
+    store.setPicture(0, wide);
+    store.addTile();
+    store.setVisible(1, true);
+    store.setPosition(1, 1500, 1500);
+    scene.view().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.view()));
+    scene.shown();
+
+    // Moved far away, back near, and far again: drawn only when near.
+    store.setPosition(1, left, top);
+    QCOMPARE(firstDifference(scene.shown(), nothing), QString());
+    store.setPosition(1, 3000, 3000);
+    QCOMPARE(firstDifference(scene.shown(), scene.plainPaint()), QString());
+    store.setPosition(1, left, top);
+    store.bringToFront(1);
+    QCOMPARE(firstDifference(scene.shown(), nothing), QString());
+    QCOMPARE(store.element(1).left, left); // kept as it was given, for the save
+    for (int y = 0; y < viewSize.height(); y += 4) {
+        for (int x = 0; x < viewSize.width(); x += 4)
+            QVERIFY(scene.view().itemAt(QPointF(x, y)) != 1);
+    }
+}
+
+void TestCanvasView::nearPlacesAreExact_data()
+{
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+    QTest::newRow("inside") << 4500.0f << 3000.0f;
+    QTest::newRow("top-left corner") << 0.0f << 0.0f;
+    QTest::newRow("partly off the left") << -600.0f << 3000.0f;
+    QTest::newRow("partly off the top") << 4500.0f << -150.0f;
+    QTest::newRow("one pixel in, bottom right") << 9585.0f << 7185.0f; // px 639, 479
+    QTest::newRow("just off the right") << 9600.0f << 3000.0f;
+    QTest::newRow("trashed") << -10000.0f << 9800.0f;
+}
+
+void TestCanvasView::nearPlacesAreExact()
+{
+    QFETCH(float, left);
+    QFETCH(float, top);
+    Scene scene;
+    TileStore &store = scene.store;
+    store.setPicture(0, solid(QSize(60, 23), Qt::blue));
+    store.addTile();
+    store.setVisible(1, true);
+    store.setPosition(1, 64424509440.0f, 0); // from far away
+    scene.view().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.view()));
+    scene.shown();
+
+    store.setPosition(1, left, top);
+    QCOMPARE(firstDifference(scene.shown(), scene.plainPaint()), QString());
+    // Hit exactly where drawn: its corner pixels, and not one pixel beyond them.
+    const QRect drawn(QPoint(int(left / 15), int(top / 15)), QSize(60, 23));
+    const QRect view(QPoint(0, 0), viewSize);
+    const QList<QPoint> inside = {drawn.topLeft(), drawn.bottomRight(), drawn.topRight(), drawn.bottomLeft()};
+    for (const QPoint &p : inside) {
+        if (view.contains(p))
+            QCOMPARE(scene.view().itemAt(p), 1);
+    }
+    const QList<QPoint> outside = {drawn.topLeft() - QPoint(1, 0), drawn.topLeft() - QPoint(0, 1),
+        drawn.bottomRight() + QPoint(1, 0), drawn.bottomRight() + QPoint(0, 1)};
+    for (const QPoint &p : outside) {
+        if (view.contains(p))
+            QVERIFY(scene.view().itemAt(p) != 1);
+    }
 }
 
 QTEST_MAIN(TestCanvasView)
