@@ -141,9 +141,13 @@ void Form1::Form_Load()
     const QString path = QString::fromUtf16(defaultMaterial);
     QString error;
     const QImage brick = picture::load(App::platformPath(path), &error);
+    // Unreadable, the default material leaves the template with the brick it
+    // was built with, which is this material's picture: the path still names
+    // what the tiles show, and no tile is made without a picture.
     if (brick.isNull())
         App::message(QStringLiteral("Не удалось прочитать рисунок \"%1\": %2").arg(path, error));
-    setTemplatePicture(brick);
+    else
+        setTemplatePicture(brick);
     setTemplateTag(path);
 
     m_gridStepX = placement::gridStepX;

@@ -4,6 +4,8 @@
 #include "guitest.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +27,8 @@ private slots:
     void cleanup();
 
     void loadSetsDefaults();
+    void unreadableDefaultKeepsBuiltInBrick_data();
+    void unreadableDefaultKeepsBuiltInBrick();
     void tabOrder();
     void templateDropOntoCanvas_data();
     void templateDropOntoCanvas();
@@ -111,6 +115,52 @@ void TestForm1::loadSetsDefaults()
     QCOMPARE(store().tileCount(), 0);
     QVERIFY(m_messages->texts.isEmpty());
     QVERIFY(form().isMaximized());
+}
+
+void TestForm1::unreadableDefaultKeepsBuiltInBrick_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("not a picture") << QStringLiteral("text");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void TestForm1::unreadableDefaultKeepsBuiltInBrick()
+{
+    QFETCH(QString, damage);
+    m_form.reset();
+    const QString path = m_folder->designFolder() + QStringLiteral("/кирпич1.gif");
+    QVERIFY(QFile::remove(path));
+    if (damage == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no picture here");
+    } else if (damage == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    }
+    m_form = std::make_unique<Form1>();
+    const QImage builtIn = store().element(0).picture;
+    QVERIFY(!builtIn.isNull());
+    m_form->Form_Load();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    QCOMPARE(m_messages->texts.size(), 1);
+    QVERIFY(m_messages->texts.first().contains(QStringLiteral("source\\кирпич1.gif")));
+    QCOMPARE(store().element(0).picture, builtIn);
+    QCOMPARE(store().element(0).tag, QStringLiteral("source\\кирпич1.gif"));
+    QCOMPARE(QSizeF(store().element(0).width, store().element(0).height), QSizeF(900, 345));
+
+    // Still a brick to drag: the new tile shows it and carries its path.
+    form().check1()->setChecked(false);
+    guitest::drag(canvas(), templateAt, bare);
+    QCOMPARE(store().tileCount(), 1);
+    const TileStore::Tile &tile = store().element(1);
+    QCOMPARE(tile.picture, builtIn);
+    QCOMPARE(tile.tag, QStringLiteral("source\\кирпич1.gif"));
+    const QImage shown = form().canvas()->grab().toImage();
+    const QPoint inTile = form().canvas()->elementRect(1).topLeft() + QPoint(20, 10);
+    QCOMPARE(QColor(shown.pixel(inTile)), QColor(builtIn.pixel(20, 10)));
 }
 
 void TestForm1::tabOrder()
