@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 
 using StoreAction = std::function<void(TileStore &)>;
 Q_DECLARE_METATYPE(StoreAction)
@@ -116,6 +117,8 @@ private:
 // Where two pictures differ first, for the failure message.
 QString firstDifference(const QImage &actual, const QImage &expected)
 {
+    if (actual == expected)
+        return {};
     if (actual.size() != expected.size())
         return QStringLiteral("sizes differ");
     for (int y = 0; y < actual.height(); ++y) {
@@ -143,6 +146,8 @@ private slots:
     void farPlacesShowNothing();
     void nearPlacesAreExact_data();
     void nearPlacesAreExact();
+    void randomScenesMatchPlainPaint_data();
+    void randomScenesMatchPlainPaint();
 };
 
 void TestCanvasView::repaintsWhatTheStoreAnnounces_data()
@@ -298,6 +303,97 @@ void TestCanvasView::nearPlacesAreExact()
         if (view.contains(p))
             QVERIFY(scene.view().itemAt(p) != 1);
     }
+}
+
+void TestCanvasView::randomScenesMatchPlainPaint_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<int>("spread"); // twips around the view that places fall in
+    QTest::newRow("few, scattered") << 1u << 40 << 12000;
+    QTest::newRow("many, piled up") << 2u << 600 << 3000;
+    QTest::newRow("many, spread wide") << 3u << 400 << 20000;
+    QTest::newRow("another seed") << 4u << 200 << 8000;
+    QTest::newRow("and another") << 5u << 300 << 5000;
+}
+
+void TestCanvasView::randomScenesMatchPlainPaint()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, tiles);
+    QFETCH(int, spread);
+    std::mt19937 random(seed);
+    auto below = [&random](int n) { return int(random() % quint32(n)); };
+    const QList<QImage> pictures = {solid(QSize(60, 23), Qt::red), solid(QSize(30, 23), Qt::darkRed),
+        holed(QSize(29, 60), Qt::magenta), holed(QSize(94, 106), Qt::darkGreen),
+        solid(QSize(45, 95), Qt::gray), holed(QSize(8, 8), Qt::yellow), QImage()};
+    const float farAway = 64424509440.0f;
+    // Mostly whole pixels, as drops give, now and then anywhere in between.
+    auto place = [&](int extent) {
+        const int twips = below(extent + 2 * spread) - spread;
+        return float(below(4) == 0 ? twips : twips / 15 * 15);
+    };
+    auto randomPicture = [&] { return pictures[below(int(pictures.size()))]; };
+
+    Scene scene;
+    TileStore &store = scene.store;
+    const int width = viewSize.width() * 15;
+    const int height = viewSize.height() * 15;
+    for (int i = 1; i <= tiles; ++i) {
+        store.setPicture(0, randomPicture());
+        store.addTile();
+        store.setPosition(i, place(width), place(height));
+        store.setVisible(i, below(5) != 0);
+    }
+    store.setPicture(0, pictures[0]);
+    scene.view().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.view()));
+    QCOMPARE(firstDifference(scene.shown(), scene.plainPaint()), QString());
+
+    // Changes in bursts of one to a dozen, the view compared after each burst.
+    for (int burst = 0; burst < 60; ++burst) {
+        const int changes = 1 + below(12);
+        std::unique_ptr<TileStore::Hold> hold;
+        if (below(10) == 0)
+            hold = std::make_unique<TileStore::Hold>(store);
+        for (int c = 0; c < changes; ++c) {
+            const int index = below(store.tileCount() + 1); // the template too
+            switch (below(9)) {
+            case 0:
+            case 1:
+                store.setPosition(index, place(width), place(height));
+                break;
+            case 2:
+                store.setPosition(index, below(2) ? farAway : -farAway, place(height));
+                break;
+            case 3:
+                store.setVisible(index, !store.element(index).visible);
+                break;
+            case 4:
+                store.setPicture(index, randomPicture());
+                break;
+            case 5:
+            case 6:
+                store.bringToFront(index);
+                break;
+            case 7:
+                store.bringToFront(below(2) ? Scene::keySidebar : Scene::keyLabel);
+                break;
+            default:
+                if (store.canAddTile()) {
+                    const int added = store.addTile();
+                    store.setPosition(added, place(width), place(height));
+                    store.setVisible(added, true);
+                    store.bringToFront(added);
+                }
+                break;
+            }
+        }
+        hold.reset();
+        QCOMPARE(firstDifference(scene.shown(), scene.plainPaint()), QString());
+    }
+    store.clear();
+    QCOMPARE(firstDifference(scene.shown(), scene.plainPaint()), QString());
 }
 
 QTEST_MAIN(TestCanvasView)
