@@ -14,9 +14,9 @@ class DesignLoad;
 // The main window "ФАСАД": the canvas with its tile store, the template tile,
 // the sidebar, the trash, the snap box, the note box and the links to the other
 // windows. Its handlers are thin: they decode the drop, compute the place with
-// the placement arithmetic and update the store and the view. The procedures
-// that the Files window calls (save, load, delete) are members too, since they
-// work on this window's state.
+// the placement arithmetic and update the store, which the view follows. The
+// procedures that the Files window calls (save, load, delete) are members too,
+// since they work on this window's state.
 class Form1 : public QWidget, private CanvasListener
 {
     Q_OBJECT

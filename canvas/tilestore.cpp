@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+const TileStore::Tile TileStore::s_missing;
+
 TileStore::TileStore()
 {
     m_elements.resize(1);
@@ -71,17 +73,6 @@ TileStore::Hold::~Hold()
         m_store.m_changedInHold = false;
         emit m_store.reset();
     }
-}
-
-bool TileStore::exists(int index) const
-{
-    return index >= 0 && index < int(m_elements.size()) && m_elements[size_t(index)].exists;
-}
-
-const TileStore::Tile &TileStore::element(int index) const
-{
-    static const Tile none;
-    return exists(index) ? m_elements[size_t(index)] : none;
 }
 
 TileStore::Tile *TileStore::mutableElement(int index)

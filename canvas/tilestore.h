@@ -58,8 +58,12 @@ public:
 
     TileStore();
 
-    bool exists(int index) const;
-    const Tile &element(int index) const;
+    // Inline: the canvas asks for every tile at each paint and hit test.
+    bool exists(int index) const
+    {
+        return index >= 0 && size_t(index) < m_elements.size() && m_elements[size_t(index)].exists;
+    }
+    const Tile &element(int index) const { return exists(index) ? m_elements[size_t(index)] : s_missing; }
     const Tile &templateTile() const { return m_elements[0]; }
 
     int tileCount() const { return m_tileCount; }
@@ -118,6 +122,7 @@ signals:
     void reset();
 
 private:
+    static const Tile s_missing; // what an index that names nothing reads as
     Tile *mutableElement(int index);
     void announce(int index, Change change, const QRectF &shownBefore);
     int &positionOf(int key);
