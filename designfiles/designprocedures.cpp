@@ -100,6 +100,7 @@ void load(Form1 &form)
         return;
     }
     files->text1()->setText(fileName.left(fileName.size() - 4));
+    const Forms::UnloadHold hold;
     DesignLoad(form, fileName).run();
 }
 

@@ -96,6 +96,8 @@ private slots:
     void dropDuringTheYield();
     void saveAndDeleteWaitForTheLoad();
     void closingTheMainWindowDuringTheYield();
+    void closingWindowsDuringADoubleClickLoad_data();
+    void closingWindowsDuringADoubleClickLoad();
 
 private:
     Form1 *form1() { return Forms::form1(); }
@@ -103,6 +105,7 @@ private:
     QString put(const QString &name, const QByteArray &bytes);
     void select(const QString &fileName);
     void load(const QString &fileName);
+    void doubleClick(const QString &fileName);
     QList<qint16> history();
     bool fileIsOpen(const QString &path);
 
@@ -145,6 +148,14 @@ void TestLoad::load(const QString &fileName)
 {
     select(fileName);
     QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+}
+
+void TestLoad::doubleClick(const QString &fileName)
+{
+    FileListBox *list = form2()->file1();
+    const QList<QListWidgetItem *> items = list->findItems(fileName, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(fileName));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
 }
 
 QList<qint16> TestLoad::history()
@@ -428,6 +439,65 @@ void TestLoad::closingTheMainWindowDuringTheYield()
     QVERIFY(!fileIsOpen(path));
     QVERIFY(!form1()->activeLoad());
     QVERIFY(form1()->store().tileCount() == 0 || form1()->store().exists(form1()->store().tileCount()));
+}
+
+// The list's double-click handler is still running under the load's yields:
+// a window closed there must outlive it.
+void TestLoad::closingWindowsDuringADoubleClickLoad_data()
+{
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<bool>("secondLoad"); // a second double click first, in the first load's yield
+    QTest::addColumn<int>("tiles"); // after the load
+    QTest::newRow("Files window") << QStringLiteral("files") << false << 30;
+    QTest::newRow("materials window") << QStringLiteral("materials") << false << 30;
+    QTest::newRow("main window") << QStringLiteral("main") << false << 0;
+    QTest::newRow("Files window, in a second load") << QStringLiteral("files") << true << 7;
+}
+
+void TestLoad::closingWindowsDuringADoubleClickLoad()
+{
+    QFETCH(QString, closed);
+    QFETCH(bool, secondLoad);
+    QFETCH(int, tiles);
+    put(QStringLiteral("a.txt"), design(30));
+    put(QStringLiteral("b.txt"), design(7));
+    Forms::showMaterials();
+    QVERIFY(QTest::qWaitForWindowExposed(Forms::form3()));
+    auto close = [this, closed] {
+        if (closed == QLatin1String("files"))
+            form2()->close();
+        else if (closed == QLatin1String("materials"))
+            Forms::form3()->close();
+        else
+            form1()->close();
+    };
+    std::unique_ptr<AtYield> second;
+    std::unique_ptr<AtYield> closing;
+    if (secondLoad) {
+        second = std::make_unique<AtYield>(3, [this, &closing, close] {
+            closing = std::make_unique<AtYield>(3, close);
+            doubleClick(QStringLiteral("b.txt"));
+        });
+    } else {
+        closing = std::make_unique<AtYield>(5, close);
+    }
+    doubleClick(QStringLiteral("a.txt"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(!form1()->activeLoad());
+    QCOMPARE(form1()->store().tileCount(), tiles);
+    if (closed == QLatin1String("files"))
+        QVERIFY(!Forms::isForm2Loaded());
+    if (closed == QLatin1String("materials"))
+        QVERIFY(!Forms::isForm3Loaded());
+    // The closed window comes back anew at its next use.
+    if (closed == QLatin1String("files")) {
+        Forms::showFiles();
+        QCOMPARE(form2()->text1()->text(), QStringLiteral("введите имя "));
+    } else if (closed == QLatin1String("materials")) {
+        Forms::showMaterials();
+        QVERIFY(Forms::form3()->isVisible());
+    }
 }
 
 QTEST_MAIN(TestLoad)
