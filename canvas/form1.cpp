@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/forms.h"
 #include "app/twips.h"
+#include "canvas/notebox.h"
 #include "canvas/picture.h"
 #include "canvas/placement.h"
 #include "designfiles/designprocedures.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -60,7 +60,7 @@ Form1::Form1()
     m_canvas->setListener(this);
     m_canvas->setBackground(backColor, QImage(QStringLiteral(":/form1-background.jpg")));
 
-    m_text2 = new QPlainTextEdit(this);
+    m_text2 = new NoteBox(this);
     placeControl(m_text2, 960, 8040, 1935, 1095);
     m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -170,7 +170,7 @@ void Form1::Command2_Click()
 {
     designfiles::stopLoad(*this);
     m_store.clear();
-    m_text2->setPlainText(QString());
+    m_text2->setNote(QString());
     m_canvas->invalidateAll();
 }
 

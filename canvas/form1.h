@@ -2,12 +2,12 @@
 
 #include "canvas/canvasview.h"
 #include "canvas/dragcontroller.h"
+#include "canvas/notebox.h"
 #include "canvas/tilestore.h"
 
 #include <QWidget>
 
 class QCheckBox;
-class QPlainTextEdit;
 class QPushButton;
 class DesignLoad;
 
@@ -53,7 +53,7 @@ public:
     QPushButton *command1() const { return m_command1; }
     QPushButton *command2() const { return m_command2; }
     QCheckBox *check1() const { return m_check1; }
-    QPlainTextEdit *text2() const { return m_text2; }
+    NoteBox *text2() const { return m_text2; }
     float grabX() const { return m_grabX; }
     float grabY() const { return m_grabY; }
     qint16 gridStepX() const { return m_gridStepX; }
@@ -97,7 +97,7 @@ private:
     TileStore m_store;
     CanvasView *m_canvas = nullptr;
     DragController *m_drag = nullptr;
-    QPlainTextEdit *m_text2 = nullptr;
+    NoteBox *m_text2 = nullptr;
     QPushButton *m_command2 = nullptr;
     QCheckBox *m_check1 = nullptr;
     QPushButton *m_command1 = nullptr;

@@ -481,8 +481,6 @@ void DesignWriter::writeNote(const QString &note)
             out += "\r\n";
             if (i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
                 ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
         } else {
             out += c;
         }

@@ -51,8 +51,10 @@ Conversion toSingle(QStringView line, const QLocale &locale, float *out);
 Conversion toInt16(QStringView line, const QLocale &locale, qint16 *out); // rounds half to even
 
 // Writes one design in one pass: every line ends with CR LF, whatever the
-// device's text mode (it is turned off); the note's own line breaks (\n,
-// \r\n or \r in the QString) are written as CR LF.
+// device's text mode (it is turned off). The note is taken as the file keeps
+// it: its line breaks (\r\n, or a lone \r) are written as CR LF, and a lone
+// \n, which the reader keeps inside its line, stays a lone LF, so that a
+// note read and written again gives its bytes back.
 class DesignWriter
 {
 public:

@@ -2,12 +2,12 @@
 
 #include "app/application.h"
 #include "canvas/form1.h"
+#include "canvas/notebox.h"
 #include "canvas/picture.h"
 #include "designfiles/designcodec.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ QImage DesignLoad::pictureFor(const QString &path)
 void DesignLoad::fail(const QString &why)
 {
     dismantle();
-    m_form.text2()->setPlainText(QString());
+    m_form.text2()->setNote(QString());
     App::message(QStringLiteral("Не удалось загрузить рисунок \"%1\": %2").arg(m_fileName, why));
 }
 
@@ -126,7 +126,7 @@ void DesignLoad::run()
         store.recordStackingChange(entry);
         store.bringToFront(entry);
     }
-    m_form.text2()->setPlainText(reader.readNote());
+    m_form.text2()->setNote(reader.readNote());
     m_file.close();
 
     for (int i = 1; i <= store.tileCount(); ++i) {

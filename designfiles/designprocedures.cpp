@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/forms.h"
 #include "canvas/form1.h"
+#include "canvas/notebox.h"
 #include "designfiles/designcodec.h"
 #include "designfiles/designload.h"
 #include "designfiles/filelistbox.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 
 namespace designfiles {
@@ -72,7 +72,7 @@ void save(Form1 &form)
         writer.writeHistoryLength(store.orderCount());
         for (int k = 1; k <= store.orderCount(); ++k)
             writer.writeEntry(store.orderEntry(k));
-        writer.writeNote(form.text2()->toPlainText());
+        writer.writeNote(form.text2()->note());
         // A failed flush must stop the commit: the rename would put a cut file in place.
         if (!writer.ok())
             error = writer.errorString();

@@ -86,6 +86,8 @@ private slots:
     void captionsDuringTheYields();
     void roundTrip();
     void historyAndNote();
+    void noteRoundTrip_data();
+    void noteRoundTrip();
     void loadingTwiceGivesTheSameCanvas();
     void damagedFiles_data();
     void damagedFiles();
@@ -262,7 +264,7 @@ void TestLoad::roundTrip()
 
 void TestLoad::historyAndNote()
 {
-    put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\nвторая\nтретья")));
+    put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\r\nвторая\r\nтретья")));
     load(QStringLiteral("h.txt"));
     QCOMPARE(history(), (QList<qint16> {1, 2, 1}));
     const std::vector<int> &stack = form1()->store().stack();
@@ -274,6 +276,52 @@ void TestLoad::historyAndNote()
     put(QStringLiteral("z.txt"), design(1, {1, 0}));
     load(QStringLiteral("z.txt"));
     QCOMPARE(form1()->store().stack().back(), 0);
+}
+
+// The note box holds the note as the file has it: a load and a save give its
+// bytes back, and what the user types is added to it and nothing else changes.
+void TestLoad::noteRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<QString>("typed"); // at the end of the note, by real keys
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("no-break spaces") << QByteArray("\xe4\xee\xec\xa0\xb9\xa0"
+                                                   "5")
+                                     << QString()
+                                     << QByteArray("\xe4\xee\xec\xa0\xb9\xa0"
+                                                   "5");
+    QTest::newRow("lone LFs") << QByteArray("a\nb\n\nc\n") << QString() << QByteArray("a\nb\n\nc\n");
+    QTest::newRow("lone LF, then typing") << QByteArray("a\nb\xa0") << QStringLiteral("c")
+                                          << QByteArray("a\nb\xa0"
+                                                        "c");
+    QTest::newRow("no-break space typed")
+        << QByteArray() << QStringLiteral("x\u00A0y") << QByteArray("x\xa0y");
+    QTest::newRow("line break typed") << QByteArray("a") << QStringLiteral("\nb") << QByteArray("a\r\nb");
+    QTest::newRow("one word of 512 KiB")
+        << QByteArray(512 * 1024, 'w') << QString() << QByteArray(512 * 1024, 'w');
+    QTest::newRow("a long word typed on")
+        << QByteArray(300, 'w') << QStringLiteral("ww") << QByteArray(302, 'w');
+}
+
+void TestLoad::noteRoundTrip()
+{
+    QFETCH(QByteArray, note);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    const QByteArray head = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
+        + designfile::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
+    const QString path = put(QStringLiteral("n.txt"), head + note + "\r\n");
+    load(QStringLiteral("n.txt"));
+    QVERIFY(m_messages->texts.isEmpty());
+    if (!typed.isEmpty()) {
+        NoteBox *box = form1()->text2();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        guitest::type(box, typed);
+    }
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QVERIFY(m_messages->texts.isEmpty());
+    QCOMPARE(readAll(path), head + saved + "\r\n");
 }
 
 void TestLoad::loadingTwiceGivesTheSameCanvas()

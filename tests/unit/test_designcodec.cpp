@@ -156,15 +156,23 @@ void TestDesignCodec::writeAndReadBack_data()
 
     const QByteArray head = " 1 \r\n 15 \r\n 30 \r\np\r\n 0 \r\n";
     const Design firstLine = design({tile(15, 30, u"p"_qs)}, {}, u"один"_qs);
-    for (const QString &breaks : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
+    for (const QString &breaks : {u"\r\n"_qs, u"\r"_qs}) {
         const QString note = u"один"_qs + breaks + u"два"_qs + breaks + u"три"_qs;
-        QTest::addRow("three-line note, breaks %s",
-            qPrintable(breaks == u"\n"_qs ? u"LF"_qs
-                    : breaks == u"\r"_qs  ? u"CR"_qs
-                                          : u"CR LF"_qs))
+        QTest::addRow("three-line note, breaks %s", qPrintable(breaks == u"\r"_qs ? u"CR"_qs : u"CR LF"_qs))
             << design({tile(15, 30, u"p"_qs)}, {}, note) << c << head + cp1251("один\r\nдва\r\nтри\r\n")
             << firstLine;
     }
+    // A lone LF is no line break of the format: it stays inside the note line.
+    const Design loneLf = design({tile(15, 30, u"p"_qs)}, {}, u"один\nдва\nтри"_qs);
+    QTest::newRow("note with lone LFs") << loneLf << c << head + cp1251("один\nдва\nтри\r\n") << loneLf;
+    const Design lfThenBreak = design({tile(15, 30, u"p"_qs)}, {}, u"a\n\r\nb\n"_qs);
+    QTest::newRow("lone LF before a line break") << lfThenBreak << c << head + "a\n\r\nb\n\r\n"
+                                                 << design({tile(15, 30, u"p"_qs)}, {}, u"a\n"_qs);
+    const Design noBreakSpace = design({tile(15, 30, u"p"_qs)}, {}, u"дом\u00A0№\u00A05"_qs);
+    QTest::newRow("note with no-break spaces") << noBreakSpace << c
+                                               << head
+            + QByteArray("\xe4\xee\xec\xa0\xb9\xa0"
+                         "5\r\n") << noBreakSpace;
 
     const Design fraction = design({tile(967.5f, -0.5f, u"p"_qs)}, {}, QString());
     QTest::newRow("fractions, decimal comma")
