@@ -1,29 +1,17 @@
 #pragma once
 
+#include "app/paths.h"
+
 #include <QString>
 #include <functional>
 
 // What every window shares: the application title that captions every message
-// box, the program folder with its design folder, and the message boxes
-// themselves. Tests answer message boxes through setMessageHook() instead of
+// box, the program folder with its design folder (app/paths.h), and the
+// message boxes themselves. Tests answer message boxes through setMessageHook() instead of
 // clicking a modal dialog.
 namespace App {
 
 inline const QString title = QStringLiteral("Telvora");
-
-// The folder that holds the program, without a separator at its end.
-QString programFolder();
-void setProgramFolder(const QString &folder); // tests point it elsewhere
-
-// folder + separator + name, with one separator also at the root of a file system.
-QString joinPath(const QString &folder, const QString &name);
-
-// The folder "source" beside the program: designs and movies live there.
-QString designFolder();
-
-// A material path keeps its backslash ("source\кирпич1.gif") in tags and in
-// files; only opening the file turns it into a path of this platform.
-QString platformPath(const QString &materialPath);
 
 enum class Answer { Ok, Cancel };
 enum class Buttons { Ok, OkCancel };

@@ -204,7 +204,7 @@ void showIntro()
 void endProgram()
 {
     if (slot1().loaded())
-        designfiles::stopLoad(*slot1().instance());
+        designprocedures::stopLoad(*slot1().instance());
     QApplication::closeAllWindows();
     QCoreApplication::quit();
 }
@@ -223,7 +223,7 @@ UnloadHold::~UnloadHold()
 void unloadAll()
 {
     if (slot1().loaded())
-        designfiles::stopLoad(*slot1().instance());
+        designprocedures::stopLoad(*slot1().instance());
     deferredUnloads().destroyKept();
     slot4().unload();
     slot3().unload();

@@ -168,7 +168,7 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Command2_Click()
 {
-    designfiles::stopLoad(*this);
+    designprocedures::stopLoad(*this);
     m_store.clear();
     m_text2->setNote(QString());
     m_canvas->invalidateAll();
@@ -176,17 +176,17 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
-    designfiles::save(*this);
+    designprocedures::save(*this);
 }
 
 void Form1::Command4_Click()
 {
-    designfiles::load(*this);
+    designprocedures::load(*this);
 }
 
 void Form1::Command5_Click()
 {
-    designfiles::remove(*this);
+    designprocedures::remove(*this);
 }
 
 void Form1::Label1_Click()

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-namespace designfile {
+namespace designcodec {
 
 namespace {
 
@@ -34,7 +34,7 @@ struct CodePage
             for (int i = 0; i < 128 && i < text.size(); ++i)
                 toUnicode[size_t(128 + i)] = text.at(i).unicode();
         } else {
-            qWarning("designfile: no Windows-1251 converter, bytes above 127 read as Latin-1");
+            qWarning("designcodec: no Windows-1251 converter, bytes above 127 read as Latin-1");
             for (int b = 128; b < 256; ++b)
                 toUnicode[size_t(b)] = char16_t(b);
         }
@@ -556,6 +556,7 @@ bool DesignReader::nextLine(QByteArrayView *line)
         }
         const QByteArrayView part(begin, cr - begin);
         m_pos = (cr - m_chunk.constData()) + 1;
+        m_sawCr = true;
         if (carried)
             m_carry.append(part);
         if (m_pos < m_chunk.size()) {
@@ -579,6 +580,9 @@ bool DesignReader::fail(const QString &what)
 {
     m_failed = true;
     m_error = errorAt(m_lineNumber, what);
+    // Such a file is one long line to this format; say why it reads so.
+    if (!m_sawCr && m_sawLf)
+        m_error += QStringLiteral(" (строки в файле кончаются знаком LF, а не CR LF)");
     return false;
 }
 
@@ -589,6 +593,7 @@ bool DesignReader::takeLine(QByteArrayView *line)
     ++m_lineNumber;
     if (!nextLine(line))
         return fail(QStringLiteral("файл кончился раньше времени"));
+    m_sawLf = m_sawLf || line->contains('\n');
     return true;
 }
 
@@ -692,11 +697,6 @@ QString DesignReader::readNote()
     return note;
 }
 
-int DesignReader::lineNumber() const
-{
-    return m_lineNumber;
-}
-
 QString DesignReader::errorString() const
 {
     return m_error;
@@ -750,4 +750,4 @@ bool writeDesign(QIODevice *device, const Design &design, QString *error, const 
     return writer.ok();
 }
 
-} // namespace designfile
+} // namespace designcodec

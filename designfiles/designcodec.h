@@ -14,7 +14,7 @@ class QIODevice;
 // The design file: one value per line, 8-bit Windows-1251 text, every line
 // ended by CR LF. Everything here is pure (no widgets); the save and the load
 // of the Files window drive the writer and the reader a line at a time.
-namespace designfile {
+namespace designcodec {
 
 // Windows-1251 both ways; a character the code page lacks becomes "?".
 QByteArray encode(QStringView text);
@@ -87,8 +87,9 @@ private:
 // it has been taken. The device holds the whole file (a file or a buffer): a
 // sequential device with nothing ready counts as ended; its text mode is
 // turned off, as it would drop the CRs that end the lines. Each read reports
-// failure with the line number and what was wrong; after a failure every
-// further read fails the same way.
+// failure with the line number and what was wrong (and, for a file whose
+// lines end in LF alone, that they do); after a failure every further read
+// fails the same way.
 class DesignReader
 {
 public:
@@ -103,7 +104,6 @@ public:
     // Locale conversion to 16 bits; outside 0..tileCount is damage.
     bool readEntry(int tileCount, qint16 *entry);
     QString readNote(); // the first note line; a file that ends before it gives ""
-    int lineNumber() const; // of the line last read (1-based); after a failure, the line that failed
     QString errorString() const; // what was wrong, for a message box; includes nothing about the UI
 
 private:
@@ -122,6 +122,8 @@ private:
     QByteArray m_carry; // the start of a line that runs past m_chunk
     bool m_atEnd = false;
     bool m_failed = false;
+    bool m_sawCr = false; // a line so far ended by CR
+    bool m_sawLf = false; // a lone LF inside a line so far
     int m_lineNumber = 0;
     QString m_error;
 };
@@ -143,4 +145,4 @@ bool readDesign(QIODevice *device, Design *design, QString *error, const QLocale
 bool writeDesign(
     QIODevice *device, const Design &design, QString *error, const QLocale &locale = QLocale::system());
 
-} // namespace designfile
+} // namespace designcodec

@@ -51,7 +51,7 @@ void BM_LoadLongNote(benchmark::State &state)
 {
     const qsizetype length = qsizetype(state.range(0));
     benchsupport::ProgramFolder folder;
-    designfile::Design design = benchsupport::spreadDesign(1);
+    designcodec::Design design = benchsupport::spreadDesign(1);
     design.note = QString(length, QLatin1Char('w'));
     QFile file(folder.designFolder() + QStringLiteral("/note.txt"));
     file.open(QIODevice::WriteOnly);
@@ -85,9 +85,9 @@ void BM_ReadDesign(benchmark::State &state)
     for (auto _ : state) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        designfile::Design design;
+        designcodec::Design design;
         QString error;
-        designfile::readDesign(&file, &design, &error);
+        designcodec::readDesign(&file, &design, &error);
         benchmark::DoNotOptimize(design.tiles.size());
     }
 }

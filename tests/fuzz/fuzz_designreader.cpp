@@ -13,7 +13,7 @@ namespace {
 
 // b is a read back after a was written: a lone LF in a's note was written
 // as a line break, so only the part before it comes back.
-bool sameDesign(const designfile::Design &a, const designfile::Design &b)
+bool sameDesign(const designcodec::Design &a, const designcodec::Design &b)
 {
     const qsizetype lf = a.note.indexOf(u'\n');
     if (a.tiles.size() != b.tiles.size() || a.history != b.history
@@ -34,9 +34,9 @@ void readOne(const QByteArray &bytes, const QLocale &locale)
     QBuffer in;
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
-    designfile::Design design;
+    designcodec::Design design;
     QString error;
-    if (!designfile::readDesign(&in, &design, &error, locale)) {
+    if (!designcodec::readDesign(&in, &design, &error, locale)) {
         if (!error.startsWith(QStringLiteral("строка ")))
             std::abort();
         return;
@@ -48,12 +48,12 @@ void readOne(const QByteArray &bytes, const QLocale &locale)
     // design must survive a write and a second read unchanged.
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    if (!designfile::writeDesign(&out, design, &error, locale))
+    if (!designcodec::writeDesign(&out, design, &error, locale))
         std::abort();
     out.close();
     out.open(QIODevice::ReadOnly);
-    designfile::Design again;
-    if (!designfile::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
+    designcodec::Design again;
+    if (!designcodec::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
         std::abort();
 }
 
@@ -61,15 +61,15 @@ void readOne(const QByteArray &bytes, const QLocale &locale)
 // a line must be what QLocale makes of it.
 void convertOne(const QByteArray &bytes, const QLocale &locale)
 {
-    const QString line = designfile::decode(bytes.left(bytes.indexOf('\r')));
+    const QString line = designcodec::decode(bytes.left(bytes.indexOf('\r')));
     bool ok = false;
     const double expected = locale.toDouble(line, &ok);
     float single = 0;
-    const designfile::Conversion c = designfile::toSingle(line, locale, &single);
+    const designcodec::Conversion c = designcodec::toSingle(line, locale, &single);
     if (ok && std::isfinite(expected)) {
-        if (std::fabs(expected) < 3.4e38 && (c != designfile::Conversion::Ok || single != float(expected)))
+        if (std::fabs(expected) < 3.4e38 && (c != designcodec::Conversion::Ok || single != float(expected)))
             std::abort();
-    } else if (c == designfile::Conversion::Ok) {
+    } else if (c == designcodec::Conversion::Ok) {
         std::abort();
     }
 }

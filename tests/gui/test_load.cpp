@@ -34,7 +34,7 @@ QByteArray readAll(const QString &path)
 // A design of n bricks in a row, with the given history and note.
 QByteArray design(int n, const QList<qint16> &history = {}, const QString &note = {})
 {
-    designfile::Design d;
+    designcodec::Design d;
     for (int i = 0; i < n; ++i)
         d.tiles.append(
             {float(4500 + 450 * (i % 40)), float(345 * (1 + i / 40)), QStringLiteral("source\\кирпич1.gif")});
@@ -43,7 +43,7 @@ QByteArray design(int n, const QList<qint16> &history = {}, const QString &note 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    designfile::writeDesign(&buffer, d, &error);
+    designcodec::writeDesign(&buffer, d, &error);
     return buffer.data();
 }
 
@@ -309,7 +309,7 @@ void TestLoad::noteRoundTrip()
     QFETCH(QString, typed);
     QFETCH(QByteArray, saved);
     const QByteArray head = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
-        + designfile::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
+        + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
     const QString path = put(QStringLiteral("n.txt"), head + note + "\r\n");
     load(QStringLiteral("n.txt"));
     QVERIFY(m_messages->texts.isEmpty());

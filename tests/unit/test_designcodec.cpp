@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-using namespace designfile;
+using namespace designcodec;
 
-Q_DECLARE_METATYPE(designfile::Design)
-Q_DECLARE_METATYPE(designfile::Conversion)
+Q_DECLARE_METATYPE(designcodec::Design)
+Q_DECLARE_METATYPE(designcodec::Conversion)
 
 namespace {
 
@@ -390,7 +390,7 @@ void TestDesignCodec::leadingNumber()
 {
     QFETCH(QString, line);
     QFETCH(double, value);
-    QCOMPARE(designfile::leadingNumber(line), value);
+    QCOMPARE(designcodec::leadingNumber(line), value);
 }
 
 void TestDesignCodec::roundToInt16_data()
@@ -419,7 +419,7 @@ void TestDesignCodec::roundToInt16()
     QFETCH(double, value);
     QFETCH(bool, fits);
     QFETCH(int, expected);
-    const std::optional<qint16> r = designfile::roundToInt16(value);
+    const std::optional<qint16> r = designcodec::roundToInt16(value);
     QCOMPARE(r.has_value(), fits);
     if (fits)
         QCOMPARE(int(*r), expected);
@@ -522,7 +522,7 @@ void TestDesignCodec::paddedNumber()
     QFETCH(double, value);
     QFETCH(QLocale, locale);
     QFETCH(QByteArray, line);
-    QCOMPARE(designfile::paddedNumber(value, locale), line);
+    QCOMPARE(designcodec::paddedNumber(value, locale), line);
 }
 
 // Whatever digits the writer picks, the reader gets the same single back,
@@ -556,7 +556,7 @@ void TestDesignCodec::paddedNumberRoundTrip()
     QFETCH(float, value);
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
              QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
-        const QByteArray line = designfile::paddedNumber(value, locale);
+        const QByteArray line = designcodec::paddedNumber(value, locale);
         QVERIFY(line.startsWith(value < 0 ? '-' : ' '));
         QVERIFY(line.endsWith(' '));
         float back = 0;
@@ -676,6 +676,13 @@ void TestDesignCodec::damagedFile_data()
     QTest::newRow("entry not a number") << tile1 + " 2 \r\n 1 \r\n 1x \r\n\r\n" << c << 7 << notNumber;
     QTest::newRow("entry overflow") << tile1 + " 1 \r\n 40000 \r\n\r\n"
                                     << c << 6 << u"число вне пределов от -32768 до 32767"_qs;
+    QTest::newRow("lines ended by LF alone")
+        << QByteArray(" 1 \n 900 \n 690 \np\n 0 \n\n") << c << 1
+        << u"плиток больше 32767 (строки в файле кончаются знаком LF, а не CR LF)"_qs;
+    QTest::newRow("LF alone, a count of 0")
+        << QByteArray(" 0 \n 0 \n\n") << c << 2
+        << u"файл кончился раньше времени (строки в файле кончаются знаком "
+           u"LF, а не CR LF)"_qs;
     QTest::newRow("entry 1.5 rounds to 2, above the count") << tile1 + " 1 \r\n 1.5 \r\n\r\n"
                                                             << c << 6 << u"нет плитки с номером 2"_qs;
 }
