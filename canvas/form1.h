@@ -34,11 +34,12 @@ public:
 
     void Form_Load();
 
-    // Public procedures, called by the Files window too.
-    void Command5_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
+    // Public procedures, called by the Files window too. No control of this
+    // window bears the names of the three design-file procedures.
+    void Command5_Click(); // deletes the design selected in the Files window, after a question
+    void Command2_Click(); // clears the canvas and the note; the clear button's click too
+    void Command3_Click(); // saves the canvas under the name in the Files window's name box
+    void Command4_Click(); // clears the canvas and loads the design selected in the Files window
 
     // Event handlers of the window's controls; public so the wiring can be tested.
     void Form_DragDrop(const DragSource &source, float X, float Y);

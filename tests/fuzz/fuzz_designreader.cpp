@@ -11,13 +11,11 @@
 
 namespace {
 
-// b is a read back after a was written: a lone LF in a's note was written
-// as a line break, so only the part before it comes back.
+// b is a read back after a was written: everything comes back, the note
+// with its no-break spaces and lone LFs too.
 bool sameDesign(const designcodec::Design &a, const designcodec::Design &b)
 {
-    const qsizetype lf = a.note.indexOf(u'\n');
-    if (a.tiles.size() != b.tiles.size() || a.history != b.history
-        || b.note != (lf < 0 ? a.note : a.note.left(lf)))
+    if (a.tiles.size() != b.tiles.size() || a.history != b.history || a.note != b.note)
         return false;
     for (qsizetype i = 0; i < a.tiles.size(); ++i) {
         const auto &s = a.tiles[i];
@@ -27,6 +25,20 @@ bool sameDesign(const designcodec::Design &a, const designcodec::Design &b)
             return false;
     }
     return true;
+}
+
+void roundTrip(const designcodec::Design &design, const QLocale &locale)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QString error;
+    if (!designcodec::writeDesign(&out, design, &error, locale))
+        std::abort();
+    out.close();
+    out.open(QIODevice::ReadOnly);
+    designcodec::Design again;
+    if (!designcodec::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
+        std::abort();
 }
 
 void readOne(const QByteArray &bytes, const QLocale &locale)
@@ -45,16 +57,16 @@ void readOne(const QByteArray &bytes, const QLocale &locale)
         std::abort();
 
     // Encoding is lossless for text that came from the code page, so the
-    // design must survive a write and a second read unchanged.
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    if (!designcodec::writeDesign(&out, design, &error, locale))
-        std::abort();
-    out.close();
-    out.open(QIODevice::ReadOnly);
-    designcodec::Design again;
-    if (!designcodec::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
-        std::abort();
+    // design must survive a write and a second read unchanged; so must the
+    // same design with a no-break space and a lone LF in its note, and with
+    // its first tile moved far out, where single precision is coarse.
+    roundTrip(design, locale);
+    design.note.insert(design.note.size() / 2, u"\u00A0\n"_qs);
+    if (!design.tiles.isEmpty()) {
+        design.tiles.first().left = 32212252672.f;
+        design.tiles.first().top = -64424509440.f;
+    }
+    roundTrip(design, locale);
 }
 
 // The reader takes plain number lines by a short road; whatever it makes of
