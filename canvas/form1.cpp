@@ -82,12 +82,8 @@ Form1::Form1()
                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_canvas->setItem(keyImage2, sidebar);
 
-    TileStore::Tile &templ = m_store.templateTile();
-    templ.left = 960;
-    templ.top = 4440;
-    templ.width = 900;
-    templ.height = 345;
-    TileStore::setPicture(templ, picture::load(QStringLiteral(":/template-brick.gif")));
+    m_store.setPosition(0, 960, 4440);
+    m_store.setPicture(0, picture::load(QStringLiteral(":/template-brick.gif")));
 
     CanvasView::Item label;
     label.kind = CanvasView::Item::Kind::Label;
@@ -159,7 +155,6 @@ void Form1::Command2_Click()
     designfiles::stopLoad(*this);
     m_store.clear();
     m_text2->setPlainText(QString());
-    m_canvas->invalidateAll();
 }
 
 void Form1::Command3_Click()
@@ -217,32 +212,6 @@ int Form1::addTileForDrop()
     return m_store.addTile();
 }
 
-void Form1::placeTile(int index, float left, float top)
-{
-    tileChanging(index);
-    TileStore::Tile &tile = m_store.element(index);
-    tile.left = left;
-    tile.top = top;
-    tileChanged(index);
-}
-
-void Form1::bringToFront(int index)
-{
-    m_store.bringToFront(index);
-    m_canvas->updateElement(index);
-}
-
-void Form1::tileChanging(int index)
-{
-    m_changingRect = m_canvas->elementRect(index);
-}
-
-void Form1::tileChanged(int index)
-{
-    m_canvas->invalidate(m_changingRect);
-    m_canvas->updateElement(index);
-}
-
 void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
 {
     // The trash button dragged onto the canvas belongs to no array: nothing happens.
@@ -253,17 +222,17 @@ void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
         if (index == 0)
             return;
         const bool snap = snapping();
-        placeTile(index, placement::offset(X, m_grabX, m_gridStepX, snap),
+        m_store.setPosition(index, placement::offset(X, m_grabX, m_gridStepX, snap),
             placement::offset(Y, m_grabY, m_gridStepY, snap));
-        m_store.element(index).visible = true; // its place is already marked for drawing
+        m_store.setVisible(index, true);
         m_store.recordStackingChange(qint16(index));
-        bringToFront(index);
+        m_store.bringToFront(index);
         return;
     }
     const bool snap = snapping();
-    placeTile(source.index, placement::offset(X, m_grabX, m_gridStepX, snap),
+    m_store.setPosition(source.index, placement::offset(X, m_grabX, m_gridStepX, snap),
         placement::offset(Y, m_grabY, m_gridStepY, snap));
-    bringToFront(source.index);
+    m_store.bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
 
@@ -279,17 +248,17 @@ void Form1::Image1_DragDrop(int index, const DragSource &source, float X, float 
         if (added == 0)
             return;
         const bool snap = snapping();
-        placeTile(added, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
+        m_store.setPosition(added, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
             placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
-        m_store.element(added).visible = true; // its place is already marked for drawing
-        bringToFront(added);
+        m_store.setVisible(added, true);
+        m_store.bringToFront(added);
         m_store.recordStackingChange(qint16(added));
         return;
     }
     const bool snap = snapping();
-    placeTile(source.index, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
+    m_store.setPosition(source.index, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
         placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
-    bringToFront(source.index);
+    m_store.bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
 
@@ -303,14 +272,14 @@ void Form1::Command1_DragDrop(const DragSource &source, float, float Y)
         const int index = addTileForDrop();
         if (index == 0)
             return;
-        placeTile(index, float(trashLeft), trashTop);
-        m_store.element(index).visible = false;
-        bringToFront(index);
+        m_store.setPosition(index, float(trashLeft), trashTop);
+        m_store.setVisible(index, false);
+        m_store.bringToFront(index);
         m_store.recordStackingChange(qint16(index));
         return;
     }
-    placeTile(source.index, float(trashLeft), trashTop);
-    bringToFront(source.index);
+    m_store.setPosition(source.index, float(trashLeft), trashTop);
+    m_store.bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
 
@@ -407,13 +376,10 @@ void Form1::setLabel3Visible(bool visible)
 
 void Form1::setTemplatePicture(const QImage &picture)
 {
-    tileChanging(0);
-    TileStore::Tile &templ = m_store.templateTile();
-    TileStore::setPicture(templ, picture);
-    tileChanged(0);
+    m_store.setPicture(0, picture);
 }
 
 void Form1::setTemplateTag(const QString &tag)
 {
-    m_store.templateTile().tag = tag;
+    m_store.setTag(0, tag);
 }
