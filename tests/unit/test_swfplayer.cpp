@@ -4,7 +4,8 @@
 #include "movie/swfplayer.h"
 #include "movie/swfreader.h"
 #include "movie/swfrenderer.h"
-#include "tools/swfwriter/swfwriter.h"
+#include "support/swfwriter/swfwriter.h"
+#include "tests/testmovies.h"
 
 #include <QImage>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
 
 void TestSwfPlayer::sendsCommands_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("arguments");
@@ -137,7 +139,7 @@ void TestSwfPlayer::sendsCommands()
     QFETCH(QString, command);
     QFETCH(QString, arguments);
     QFETCH(int, withinFrames);
-    const auto movie = parseFile(QStringLiteral(TELVORA_SHARED_DIR "/swf/") + file);
+    const auto movie = parseFile(testmovies::path(file));
     QVERIFY(movie);
     SwfPlayer player(movie);
     SwfCommand sent;
@@ -185,10 +187,13 @@ void TestSwfPlayer::recognisesCommandUrls_data()
     QTest::newRow("geturl2 mailto")
         << SwfActionWriter().pushString("mailto:a@b.c").pushString("").getUrl2().bytes() << QString()
         << QString();
-    QTest::newRow("skips unknown actions")
-        << SwfActionWriter().action(0xC7, QByteArray("junk")).action(0x2F).fsCommand("after").bytes()
-        << "after"
-        << "";
+    QTest::newRow("skips unknown actions") << SwfActionWriter()
+                                                  .action(SwfAction(0xC7), QByteArray("junk"))
+                                                  .action(SwfAction(0x2F))
+                                                  .fsCommand("after")
+                                                  .bytes()
+                                           << "after"
+                                           << "";
 }
 
 void TestSwfPlayer::recognisesCommandUrls()
@@ -563,15 +568,16 @@ void TestSwfPlayer::endsRunawayScripts_data()
     // Push without end.
     QTest::newRow("growing stack") << SwfActionWriter().pushInteger(1).jump(-13).bytes();
     // A function that calls itself: its 15-byte body is the call.
-    QTest::newRow("endless recursion") << SwfActionWriter()
-                                              .action(0x9B, QByteArray("f\0\0\0\x0F\0", 6))
-                                              .pushInteger(0)
-                                              .pushString("f")
-                                              .action(0x3D)
-                                              .pushInteger(0)
-                                              .pushString("f")
-                                              .action(0x3D)
-                                              .bytes();
+    QTest::newRow("endless recursion")
+        << SwfActionWriter()
+               .action(SwfAction::DefineFunction, QByteArray("f\0\0\0\x0F\0", 6))
+               .pushInteger(0)
+               .pushString("f")
+               .action(SwfAction::CallFunction)
+               .pushInteger(0)
+               .pushString("f")
+               .action(SwfAction::CallFunction)
+               .bytes();
 }
 
 // Hostile scripts end within their budget, every frame, and the movie plays on.
