@@ -236,18 +236,23 @@ void TestSwfPlayer::houseSendsItsCommandAtTheEnd()
 void TestSwfPlayer::houseSendsItsCommandOnAClick_data()
 {
     QTest::addColumn<QPointF>("at");
-    QTest::newRow("centre") << QPointF(208, 183);
-    QTest::newRow("top left") << QPointF(1, 1);
-    QTest::newRow("bottom right") << QPointF(416, 365);
+    QTest::addColumn<int>("afterFrames");
+    QTest::newRow("centre, at once") << QPointF(208, 183) << 1;
+    QTest::newRow("top left, half way") << QPointF(1, 1) << 24;
+    QTest::newRow("bottom right, a frame before the end") << QPointF(416, 365) << 47;
 }
 
+// The click sends the command and ends the movie: its last frame, which would
+// send the command again, is never reached.
 void TestSwfPlayer::houseSendsItsCommandOnAClick()
 {
     QFETCH(QPointF, at);
+    QFETCH(int, afterFrames);
     const auto movie = parseFile(QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf"));
     QVERIFY(movie);
     SwfPlayer player(movie);
-    player.advance();
+    for (int i = 0; i < afterFrames; ++i)
+        player.advance();
     QVERIFY(player.takeCommands().isEmpty());
     QVERIFY(player.mousePress(at));
     QVERIFY(player.takeCommands().isEmpty()); // the press alone sends nothing
@@ -255,6 +260,10 @@ void TestSwfPlayer::houseSendsItsCommandOnAClick()
     const QList<SwfCommand> sent = player.takeCommands();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].command, QStringLiteral("open"));
+    for (int i = 0; i < 3 * movie->frameCount(); ++i)
+        player.advance();
+    QVERIFY(player.takeCommands().isEmpty());
+    QVERIFY(!player.isPlaying());
 }
 
 void TestSwfPlayer::materialPlaysWithoutCommands()

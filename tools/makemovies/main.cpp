@@ -66,7 +66,7 @@ void addCloud(SwfShapeBuilder &s, int fill, double x, double y, double scale)
 QByteArray fsCommandOpen()
 {
     SwfActionWriter a;
-    a.fsCommand(QStringLiteral("open"));
+    a.fsCommand(QStringLiteral("open")).stop();
     return a.bytes();
 }
 
@@ -295,7 +295,7 @@ void houseTimeline(SwfTimelineWriter &t, const HouseParts &parts, int frames)
             }
         }
         if (f == frames - 1)
-            t.doAction(SwfActionWriter().fsCommand(QStringLiteral("open")).stop().bytes());
+            t.doAction(fsCommandOpen());
         t.showFrame();
     }
 }
