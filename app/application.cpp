@@ -12,6 +12,16 @@ MessageHook &messageHook()
 }
 } // namespace
 
+QFont font(double points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 Answer message(const QString &text, Buttons buttons)
 {
     if (messageHook())

@@ -3,7 +3,8 @@
 #include <QString>
 
 // What a load or a save of a design needs of the window it works for, beside
-// its tile store: the note, the progress caption and the messages to the user.
+// its tile store (which announces its own changes to the view): the note, the
+// progress caption and the messages to the user.
 // The main window provides it; the tests of the file steps use one of their own.
 class DesignHost
 {
@@ -15,6 +16,4 @@ public:
     virtual void setProgressCaption(const QString &caption) = 0;
     virtual void setProgressVisible(bool visible) = 0;
     virtual void showMessage(const QString &text) = 0;
-    // The store changed as a whole (the reveal of a load, or its teardown).
-    virtual void storeChanged() = 0;
 };

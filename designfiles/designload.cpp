@@ -45,7 +45,6 @@ void DesignLoad::dismantle()
     // Half a design is no design: what the load had built goes with it.
     m_file.close();
     m_store.clear();
-    m_host.storeChanged();
     m_host.setProgressVisible(false);
 }
 
@@ -122,11 +121,9 @@ void DesignLoad::run()
         QString path;
         if (!reader.readTile(&left, &top, &path))
             return fail(reader.errorString());
-        TileStore::Tile &tile = m_store.element(i);
-        tile.left = left;
-        tile.top = top;
-        TileStore::setPicture(tile, pictureFor(path));
-        tile.tag = path;
+        m_store.setPosition(i, left, top);
+        m_store.setPicture(i, pictureFor(path));
+        m_store.setTag(i, path);
 
         if (!yieldAndContinue())
             return;
@@ -160,11 +157,12 @@ void DesignLoad::run()
     m_host.setNote(reader.readNote());
     m_file.close();
 
-    for (int i = 1; i <= m_store.tileCount(); ++i) {
-        if (m_store.exists(i))
-            m_store.element(i).visible = true;
+    {
+        // All tiles appear together: one repaint, not one per tile.
+        TileStore::Hold hold(m_store);
+        for (int i = 1; i <= m_store.tileCount(); ++i)
+            m_store.setVisible(i, true);
     }
-    m_host.storeChanged();
     m_host.setProgressVisible(false);
 
     if (!m_unreadable.isEmpty())

@@ -31,7 +31,6 @@ public:
     void setProgressCaption(const QString &caption) override { m_form.setLabel3Caption(caption); }
     void setProgressVisible(bool visible) override { m_form.setLabel3Visible(visible); }
     void showMessage(const QString &text) override { App::message(text); }
-    void storeChanged() override { m_form.canvas()->invalidateAll(); }
 
 private:
     Form1 &m_form;

@@ -31,7 +31,6 @@ void SwfPlayer::advance()
     runQueue();
     enterFrameEvents();
     runQueue();
-    m_lastTickSteps = SwfInterpreter::stepsPerTick - m_interpreter->stepsLeft();
     ++m_ticks;
 }
 

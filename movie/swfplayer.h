@@ -51,9 +51,6 @@ public:
     bool click(const QPointF &stagePoint);
     bool hasButtonAt(const QPointF &stagePoint) const;
 
-    // Script steps the last advance() took, for tools that look at a movie's cost.
-    int lastTickSteps() const { return m_lastTickSteps; }
-
     QList<SwfCommand> takeCommands();
     QStringList takeTraces();
 
@@ -118,6 +115,5 @@ private:
     bool m_loop = true;
     bool m_started = false;
     int m_ticks = 0;
-    int m_lastTickSteps = 0;
     qint64 m_work = 0;
 };

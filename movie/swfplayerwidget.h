@@ -24,7 +24,6 @@ public:
 
     // Starts the movie from its first frame; nullptr shows the background only.
     void setMovie(std::shared_ptr<const SwfMovie> movie);
-    bool hasMovie() const { return bool(m_player); }
 
     void setLoop(bool loop);
     void setPlaying(bool playing);

@@ -2,43 +2,13 @@
 
 #include "movie/swfbitmapdecoder.h"
 #include "movie/swfbitreader.h"
+#include "movie/swfcodes.h"
 #include "movie/swfshapereader.h"
 #include "movie/swfzlib.h"
 
 #include <QFile>
 
 namespace {
-
-enum TagCode {
-    End = 0,
-    ShowFrame = 1,
-    DefineShape = 2,
-    PlaceObject = 4,
-    RemoveObject = 5,
-    DefineBits = 6,
-    DefineButton = 7,
-    JpegTables = 8,
-    SetBackgroundColor = 9,
-    DoAction = 12,
-    DefineBitsLossless = 20,
-    DefineBitsJpeg2 = 21,
-    DefineShape2 = 22,
-    PlaceObject2 = 26,
-    RemoveObject2 = 28,
-    DefineShape3 = 32,
-    DefineButton2 = 34,
-    DefineBitsJpeg3 = 35,
-    DefineBitsLossless2 = 36,
-    DefineSprite = 39,
-    FrameLabel = 43,
-    DoInitAction = 59,
-    FileAttributes = 69,
-    PlaceObject3 = 70,
-    DoAbc = 72,
-    DefineShape4 = 83,
-    DoAbc2 = 82,
-    DefineBitsJpeg4 = 90,
-};
 
 // Filters cannot be drawn here, but their records have to be stepped over.
 bool skipFilters(SwfBitReader &r)
@@ -251,7 +221,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
             break;
         }
         const quint16 header = reader.u16();
-        const int code = header >> 6;
+        const SwfTag code = SwfTag(header >> 6);
         qsizetype length = header & 0x3F;
         if (length == 0x3F) {
             if (reader.remaining() < 4) {
@@ -263,7 +233,7 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
         const qsizetype start = reader.position();
         bool cut = false;
         if (length > reader.remaining()) {
-            movie.warnings.append(QStringLiteral("tag %1 runs past the end of the movie").arg(code));
+            movie.warnings.append(QStringLiteral("tag %1 runs past the end of the movie").arg(int(code)));
             length = reader.remaining();
             cut = true;
         }
@@ -271,46 +241,46 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
         reader.seek(start + length);
 
         switch (code) {
-        case End:
+        case SwfTag::End:
             ended = true;
             break;
-        case ShowFrame:
+        case SwfTag::ShowFrame:
             timeline.frames.append(std::move(frame));
             frame = SwfFrame();
             break;
-        case PlaceObject:
-        case PlaceObject2:
-        case PlaceObject3: {
+        case SwfTag::PlaceObject:
+        case SwfTag::PlaceObject2:
+        case SwfTag::PlaceObject3: {
             SwfFrameTag t;
             t.kind = SwfFrameTag::Kind::Place;
             t.place = readPlaceObject(tag,
-                code == PlaceObject        ? 1
-                    : code == PlaceObject2 ? 2
-                                           : 3,
+                code == SwfTag::PlaceObject        ? 1
+                    : code == SwfTag::PlaceObject2 ? 2
+                                                   : 3,
                 movie.version);
-            if (!tag.overrun() || code != PlaceObject)
+            if (!tag.overrun() || code != SwfTag::PlaceObject)
                 frame.tags.append(std::move(t));
             break;
         }
-        case RemoveObject:
-        case RemoveObject2: {
+        case SwfTag::RemoveObject:
+        case SwfTag::RemoveObject2: {
             SwfFrameTag t;
             t.kind = SwfFrameTag::Kind::Remove;
-            if (code == RemoveObject)
+            if (code == SwfTag::RemoveObject)
                 tag.u16();
             t.place.depth = tag.u16();
             if (!tag.overrun())
                 frame.tags.append(t);
             break;
         }
-        case DoAction: {
+        case SwfTag::DoAction: {
             SwfFrameTag t;
             t.kind = SwfFrameTag::Kind::Actions;
             t.actions = tag.bytes(tag.remaining());
             frame.tags.append(std::move(t));
             break;
         }
-        case DoInitAction: {
+        case SwfTag::DoInitAction: {
             SwfFrameTag t;
             t.kind = SwfFrameTag::Kind::InitActions;
             tag.u16();
@@ -319,22 +289,22 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
                 frame.tags.append(std::move(t));
             break;
         }
-        case FrameLabel: {
+        case SwfTag::FrameLabel: {
             const QString label = SwfBitReader::decodeText(tag.cstring(), movie.version);
             frame.label = label;
             if (!label.isEmpty() && !timeline.labels.contains(label.toLower()))
                 timeline.labels.insert(label.toLower(), int(timeline.frames.size()));
             break;
         }
-        case SetBackgroundColor:
+        case SwfTag::SetBackgroundColor:
             if (!inSprite)
                 movie.backgroundColor = tag.rgb();
             break;
-        case FileAttributes:
+        case SwfTag::FileAttributes:
             if (!inSprite)
                 movie.fileAttributes = tag.u32();
             break;
-        case DefineSprite: {
+        case SwfTag::DefineSprite: {
             if (inSprite) {
                 movie.warnings.append(QStringLiteral("a sprite defined inside a sprite is ignored"));
                 break;
@@ -363,40 +333,43 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
         timeline.frames.append(std::move(frame));
 }
 
-void SwfReader::readDefinition(int code, SwfBitReader &tag)
+void SwfReader::readDefinition(SwfTag code, SwfBitReader &tag)
 {
     SwfMovie &movie = *m_movie;
     switch (code) {
-    case DefineShape:
-    case DefineShape2:
-    case DefineShape3:
-    case DefineShape4: {
+    case SwfTag::DefineShape:
+    case SwfTag::DefineShape2:
+    case SwfTag::DefineShape3:
+    case SwfTag::DefineShape4: {
         const quint16 id = tag.u16();
-        const int version = code == DefineShape ? 1 : code == DefineShape2 ? 2 : code == DefineShape3 ? 3 : 4;
+        const int version = code == SwfTag::DefineShape ? 1
+            : code == SwfTag::DefineShape2              ? 2
+            : code == SwfTag::DefineShape3              ? 3
+                                                        : 4;
         SwfShape shape = SwfShapeReader::read(tag, version);
         if (movie.claim(id, SwfMovie::CharacterKind::Shape))
             movie.shapes.insert(id, std::move(shape));
         break;
     }
-    case JpegTables:
+    case SwfTag::JpegTables:
         m_jpegTables = tag.bytes(tag.remaining());
         break;
-    case DefineBits:
-    case DefineBitsJpeg2: {
+    case SwfTag::DefineBits:
+    case SwfTag::DefineBitsJpeg2: {
         const quint16 id = tag.u16();
         const QImage image = SwfBitmapDecoder::decodeJpeg(
-            tag.bytes(tag.remaining()), code == DefineBits ? m_jpegTables : QByteArray());
+            tag.bytes(tag.remaining()), code == SwfTag::DefineBits ? m_jpegTables : QByteArray());
         if (image.isNull())
             movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
         if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
             movie.bitmaps.insert(id, image);
         break;
     }
-    case DefineBitsJpeg3:
-    case DefineBitsJpeg4: {
+    case SwfTag::DefineBitsJpeg3:
+    case SwfTag::DefineBitsJpeg4: {
         const quint16 id = tag.u16();
         const quint32 alphaOffset = tag.u32();
-        if (code == DefineBitsJpeg4)
+        if (code == SwfTag::DefineBitsJpeg4)
             tag.u16(); // deblocking
         const QByteArray image = tag.bytes(qMin<qsizetype>(alphaOffset, tag.remaining()));
         const QByteArray alpha = tag.bytes(tag.remaining());
@@ -407,25 +380,25 @@ void SwfReader::readDefinition(int code, SwfBitReader &tag)
             movie.bitmaps.insert(id, decoded);
         break;
     }
-    case DefineBitsLossless:
-    case DefineBitsLossless2: {
+    case SwfTag::DefineBitsLossless:
+    case SwfTag::DefineBitsLossless2: {
         const quint16 id = tag.u16();
-        const QImage image
-            = SwfBitmapDecoder::decodeLossless(tag.bytes(tag.remaining()), code == DefineBitsLossless2);
+        const QImage image = SwfBitmapDecoder::decodeLossless(
+            tag.bytes(tag.remaining()), code == SwfTag::DefineBitsLossless2);
         if (image.isNull())
             movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
         if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
             movie.bitmaps.insert(id, image);
         break;
     }
-    case DefineButton:
+    case SwfTag::DefineButton:
         readButton(tag, 1);
         break;
-    case DefineButton2:
+    case SwfTag::DefineButton2:
         readButton(tag, 2);
         break;
-    case DoAbc:
-    case DoAbc2:
+    case SwfTag::DoAbc:
+    case SwfTag::DoAbc2:
         movie.warnings.append(QStringLiteral("ActionScript 3 code is not run"));
         break;
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movie/swfcodes.h"
 #include "movie/swfmovie.h"
 
 #include <QIODevice>
@@ -25,7 +26,7 @@ public:
 
 private:
     void readTags(class SwfBitReader &reader, const QByteArray &data, SwfTimeline &timeline, bool inSprite);
-    void readDefinition(int code, SwfBitReader &tag);
+    void readDefinition(SwfTag code, SwfBitReader &tag);
     void readButton(SwfBitReader &tag, int version);
 
     std::shared_ptr<SwfMovie> m_movie;

@@ -28,8 +28,6 @@ public:
     // Paints this colour instead of the movie's background; invalid: the movie's.
     void setBackgroundOverride(const QColor &color) { m_background = color; }
 
-    int operationsLastFrame() const { return m_operations; }
-
     static constexpr int maxOperations = 20000;
     static constexpr qint64 maxPathElements = 2000000;
     static constexpr int maxNesting = 24;

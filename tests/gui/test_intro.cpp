@@ -7,12 +7,53 @@
 #include "guitest.h"
 #include "intro/form4.h"
 #include "movie/shockwaveflash.h"
+#include "support/swfwriter/swfwriter.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+constexpr QSize introStage(417, 366);
+
+// A button over the whole stage that runs `actions` when clicked.
+quint16 stageButton(SwfWriter &writer, const QByteArray &actions)
+{
+    SwfShapeBuilder hit;
+    hit.addRect(QRect(QPoint(0, 0), introStage * 20), hit.addSolidFill(Qt::black));
+    SwfButtonRecord record;
+    record.states = SwfButtonRecord::HitTest;
+    record.characterId = writer.defineShape(hit);
+    record.depth = 1;
+    SwfButtonAction release;
+    release.conditions = SwfButtonAction::OverDownToOverUp;
+    release.actions = actions;
+    return writer.defineButton2({record}, {release});
+}
+
+// An intro that waits on its first frame until clicked, sends its command at
+// the click and plays on to a last frame that sends it again a second later.
+QByteArray clickThenEndMovie()
+{
+    SwfWriter writer(introStage, 60);
+    const quint16 button
+        = stageButton(writer, SwfActionWriter().fsCommand(QStringLiteral("open")).play().bytes());
+    SwfTimelineWriter &t = writer.timeline();
+    t.placeObject(1, button);
+    t.doAction(SwfActionWriter().stop().bytes());
+    for (int f = 0; f < 60; ++f)
+        t.showFrame();
+    t.doAction(SwfActionWriter().fsCommand(QStringLiteral("open")).stop().bytes());
+    t.showFrame();
+    return writer.toSwf();
+}
+
+} // namespace
 
 class TestIntro : public QObject
 {
@@ -26,6 +67,7 @@ private slots:
     void anyCommandOpensTheMainWindow_data();
     void anyCommandOpensTheMainWindow();
     void secondCommandOnlyShows();
+    void laterCommandLeavesTheUserWhereTheyAre();
     void closingTheIntroEndsTheProgram();
     void unplayableMovieOpensTheMainWindow_data();
     void unplayableMovieOpensTheMainWindow();
@@ -33,6 +75,7 @@ private slots:
 
 private:
     void start();
+    void installMovie(const QByteArray &bytes);
 
     std::unique_ptr<guitest::ProgramFolder> m_folder;
     std::unique_ptr<guitest::Messages> m_messages;
@@ -55,6 +98,13 @@ void TestIntro::start()
 {
     Forms::showIntro();
     QVERIFY(QTest::qWaitForWindowExposed(Forms::form4()));
+}
+
+void TestIntro::installMovie(const QByteArray &bytes)
+{
+    QFile file(m_folder->designFolder() + QStringLiteral("/house.swf"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void TestIntro::startsAlone()
@@ -104,11 +154,37 @@ void TestIntro::secondCommandOnlyShows()
     Form2 *files = Forms::form2();
     files->close(); // closed by the user: a second load of the main window would show it again
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->store().templateTile().tag = QStringLiteral("kept");
+    main->store().setTag(0, QStringLiteral("kept"));
     emit movie->FSCommand(QStringLiteral("b"), QString());
     QCOMPARE(Forms::form1(), main);
     QCOMPARE(main->store().templateTile().tag, QStringLiteral("kept")); // no second load
     QVERIFY(!Forms::isForm2Loaded());
+    QVERIFY(!Forms::form4()->isVisible());
+}
+
+// The intro leads on at the click; when its movie sends the command again, the
+// window the user has gone on to keeps the keyboard and stays in front.
+void TestIntro::laterCommandLeavesTheUserWhereTheyAre()
+{
+    installMovie(clickThenEndMovie());
+    start();
+    ShockwaveFlash *movie = Forms::form4()->shockwaveFlash1();
+    QSignalSpy commands(movie, &ShockwaveFlash::FSCommand);
+    QTRY_VERIFY(movie->childAt(200, 150));
+    guitest::click(movie->childAt(200, 150), QPoint(200, 150));
+    QCOMPARE(commands.count(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(Forms::form1()));
+    Form2 *files = Forms::form2();
+    QVERIFY(QTest::qWaitForWindowExposed(files));
+    files->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(files));
+    guitest::click(files->text1(), QPoint(5, 5));
+    guitest::type(files->text1(), QStringLiteral("дом"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(commands.count(), 2, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), files);
+    QVERIFY(files->text1()->hasFocus());
     QVERIFY(!Forms::form4()->isVisible());
 }
 

@@ -1,6 +1,7 @@
 // The movie control as the windows use it: settings kept, the movie set by
 // path, commands and failures reported from the event loop only.
 #include "movie/shockwaveflash.h"
+#include "tests/testmovies.h"
 
 #include <QFile>
 #include <QPointer>
@@ -12,7 +13,7 @@ namespace {
 
 QString sharedMovie(const char *name)
 {
-    return QStringLiteral(TELVORA_SOURCE_DIR "/../shared/swf/") + QLatin1String(name);
+    return testmovies::path(QLatin1String(name));
 }
 
 QString shippedMovie(const char *name)
@@ -63,9 +64,13 @@ void TestShockwaveFlash::reportsFailureLater_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << QStringLiteral("/nonexistent/house.swf") << QStringLiteral("Cannot open");
-    QTest::newRow("not an swf") << sharedMovie("bad-not-swf.swf") << QStringLiteral("Not an SWF");
-    QTest::newRow("empty file") << sharedMovie("bad-empty.swf") << QStringLiteral("empty");
-    QTest::newRow("lzma") << sharedMovie("bad-zws-lzma.swf") << QStringLiteral("ZWS/LZMA");
+    if (testmovies::present()) {
+        QTest::newRow("not an swf") << sharedMovie("bad-not-swf.swf") << QStringLiteral("Not an SWF");
+        QTest::newRow("empty file") << sharedMovie("bad-empty.swf") << QStringLiteral("empty");
+        QTest::newRow("lzma") << sharedMovie("bad-zws-lzma.swf") << QStringLiteral("ZWS/LZMA");
+    }
+    QTest::newRow("a picture") << QStringLiteral(TELVORA_SOURCE_DIR "/resources/form3-background.jpg")
+                               << QStringLiteral("Not an SWF");
 }
 
 void TestShockwaveFlash::reportsFailureLater()
@@ -87,6 +92,7 @@ void TestShockwaveFlash::reportsFailureLater()
 
 void TestShockwaveFlash::reportsCommandsLater_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("args");

@@ -29,7 +29,6 @@ public:
     void setProgressCaption(const QString &caption) override { captions.append(caption); }
     void setProgressVisible(bool) override { }
     void showMessage(const QString &text) override { messages.append(text); }
-    void storeChanged() override { }
 
     QStringList captions;
     QStringList messages;

@@ -3,7 +3,8 @@
 #include "movie/swfplayer.h"
 #include "movie/swfreader.h"
 #include "movie/swfrenderer.h"
-#include "tools/swfwriter/swfwriter.h"
+#include "support/swfwriter/swfwriter.h"
+#include "tests/testmovies.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 
 QString sharedMovie(const QString &name)
 {
-    return QStringLiteral(TELVORA_SHARED_DIR "/swf/") + name;
+    return testmovies::path(name);
 }
 
 QByteArray readAll(const QString &path)
@@ -100,12 +101,14 @@ private slots:
 void TestSwfReader::acceptsSharedMovies_data()
 {
     QTest::addColumn<QString>("file");
-    const QStringList files = QDir(QStringLiteral(TELVORA_SHARED_DIR "/swf"))
-                                  .entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
-    QVERIFY(files.size() > 10);
-    for (const QString &file : files) {
-        if (!file.startsWith(QLatin1String("bad-")))
-            QTest::newRow(qPrintable(file)) << file;
+    if (testmovies::present()) {
+        const QStringList files
+            = QDir(testmovies::folder()).entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() > 10);
+        for (const QString &file : files) {
+            if (!file.startsWith(QLatin1String("bad-")))
+                QTest::newRow(qPrintable(file)) << file;
+        }
     }
     QTest::newRow("house.swf") << QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf");
     QTest::newRow("Material.swf") << QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/Material.swf");
@@ -126,12 +129,18 @@ void TestSwfReader::refusesDamagedMovies_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << readAll(sharedMovie(QStringLiteral("bad-empty.swf")))
-                           << QStringLiteral("empty");
-    QTest::newRow("not swf") << readAll(sharedMovie(QStringLiteral("bad-not-swf.swf")))
-                             << QStringLiteral("Not an SWF");
-    QTest::newRow("zws lzma") << readAll(sharedMovie(QStringLiteral("bad-zws-lzma.swf")))
-                              << QStringLiteral("ZWS/LZMA not supported");
+    if (testmovies::present()) {
+        QTest::newRow("empty") << readAll(sharedMovie(QStringLiteral("bad-empty.swf")))
+                               << QStringLiteral("empty");
+        QTest::newRow("not swf") << readAll(sharedMovie(QStringLiteral("bad-not-swf.swf")))
+                                 << QStringLiteral("Not an SWF");
+        QTest::newRow("zws lzma") << readAll(sharedMovie(QStringLiteral("bad-zws-lzma.swf")))
+                                  << QStringLiteral("ZWS/LZMA not supported");
+    }
+    QTest::newRow("no bytes") << QByteArray() << QStringLiteral("empty");
+    QTest::newRow("text") << QByteArray("<html>not a movie</html>") << QStringLiteral("Not an SWF");
+    QTest::newRow("lzma header") << QByteArray("ZWS\x0D\x20\x00\x00\x00\x10\x00\x00\x00", 12)
+                                 << QStringLiteral("ZWS/LZMA not supported");
     QTest::newRow("header cut") << QByteArray("FWS\x06\x20\x00", 6) << QStringLiteral("truncated");
     QTest::newRow("rect cut") << QByteArray("FWS\x06\x20\x00\x00\x00\xFF", 9) << QStringLiteral("truncated");
     QTest::newRow("cws garbage") << QByteArray("CWS\x06\x20\x00\x00\x00garbage!garbage!", 24)
@@ -149,6 +158,7 @@ void TestSwfReader::refusesDamagedMovies()
 
 void TestSwfReader::survivesDamagedMovies_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("file");
     for (const char *name : {"bad-length-too-long.swf", "bad-length-too-short-no-end.swf",
              "bad-frame-label-count.swf", "bad-zero-stage.swf", "fscommand-fuzzed-no-end.swf"})
@@ -178,10 +188,13 @@ void TestSwfReader::survivesEveryTruncation_data()
     // Uncompressed, so every cut lands inside some tag or record.
     SwfReader reader;
     const auto house = readAll(QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf"));
-    QTest::newRow("button2") << readAll(sharedMovie(QStringLiteral("button2.swf")));
-    QTest::newRow("sprite-display-list") << readAll(sharedMovie(QStringLiteral("sprite-display-list.swf")));
-    QTest::newRow("bitmap-lossless-15bpp")
-        << readAll(sharedMovie(QStringLiteral("bitmap-lossless-15bpp.swf")));
+    if (testmovies::present()) {
+        QTest::newRow("button2") << readAll(sharedMovie(QStringLiteral("button2.swf")));
+        QTest::newRow("sprite-display-list")
+            << readAll(sharedMovie(QStringLiteral("sprite-display-list.swf")));
+        QTest::newRow("bitmap-lossless-15bpp")
+            << readAll(sharedMovie(QStringLiteral("bitmap-lossless-15bpp.swf")));
+    }
     QTest::newRow("rectangle") << rectangleMovie(3, false);
     QTest::newRow("house cws") << house;
 }
@@ -313,7 +326,7 @@ void TestSwfReader::refusesImplausibleBitmap()
     body.append('\x05');
     body.append("\xFF\xFF\xFF\xFF", 4);
     body.append(QByteArray("x\x9c\x03\x00\x00\x00\x00\x01", 8));
-    writer.rawTag(36, body);
+    writer.rawTag(SwfTag::DefineBitsLossless2, body);
     writer.timeline().showFrame();
     SwfReader reader;
     const auto movie = reader.read(writer.toSwf(false));
@@ -324,6 +337,7 @@ void TestSwfReader::refusesImplausibleBitmap()
 
 void TestSwfReader::matchesReferencePictures_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("movie");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("advances");
