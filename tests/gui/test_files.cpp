@@ -58,6 +58,7 @@ private slots:
     void failedSaveKeepsTheEarlierFile();
     void deleteAsksFirst();
     void deleteWithNothingSelected();
+    void deleteRemovesOnlyTheLink();
     void reopenAfterClose();
     void designFolderAtTheRoot_data();
     void designFolderAtTheRoot();
@@ -431,6 +432,37 @@ void TestFiles::deleteWithNothingSelected()
     QCOMPARE(m_messages->texts.size(), 1);
     QVERIFY(!m_messages->texts.first().startsWith(QStringLiteral("Уверены")));
     QVERIFY(QDir(m_folder->designFolder()).exists());
+}
+
+// A listed design that is a link to a file outside the folder: loading it
+// reads through the link, saving it is refused, deleting it removes the link.
+void TestFiles::deleteRemovesOnlyTheLink()
+{
+    const QString outside = m_folder->path() + QStringLiteral("/outside.txt");
+    const QByteArray bytes = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
+        + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 0 \r\n\r\n";
+    QFile file(outside);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QString link = m_folder->designFolder() + QStringLiteral("/link.txt");
+    QVERIFY(QFile::link(outside, link));
+    form2()->file1()->refresh();
+    select(QStringLiteral("link.txt"));
+    QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+    QCOMPARE(form1()->store().tileCount(), 1);
+    addTile();
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QCOMPARE(m_messages->texts,
+        QStringList {QStringLiteral(
+            "Рисунок \"link\" не сохранён: файл link.txt — ссылка на файл вне папки рисунков")});
+    QCOMPARE(readAll(outside), bytes);
+
+    select(QStringLiteral("link.txt"));
+    QTest::mouseClick(form2()->command5(), Qt::LeftButton);
+    QVERIFY(!QFileInfo(link).isSymLink() && !QFile::exists(link));
+    QCOMPARE(readAll(outside), bytes);
+    QCOMPARE(form2()->file1()->count(), 0);
 }
 
 void TestFiles::reopenAfterClose()
