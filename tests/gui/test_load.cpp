@@ -11,6 +11,7 @@
 #include "warehouse/form3.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -284,29 +285,34 @@ void TestLoad::noteRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("note");
     QTest::addColumn<QString>("typed"); // at the end of the note, by real keys
+    QTest::addColumn<QString>("pasted"); // then, with Ctrl+V
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("no-break spaces") << QByteArray("\xe4\xee\xec\xa0\xb9\xa0"
-                                                   "5")
-                                     << QString()
-                                     << QByteArray("\xe4\xee\xec\xa0\xb9\xa0"
-                                                   "5");
-    QTest::newRow("lone LFs") << QByteArray("a\nb\n\nc\n") << QString() << QByteArray("a\nb\n\nc\n");
-    QTest::newRow("lone LF, then typing") << QByteArray("a\nb\xa0") << QStringLiteral("c")
-                                          << QByteArray("a\nb\xa0"
-                                                        "c");
+    const QByteArray noBreakSpaces = "\xe4\xee\xec\xa0\xb9\xa0"
+                                     "5"; // дом, no-break space, №, no-break space, 5
+    QTest::newRow("no-break spaces") << noBreakSpaces << QString() << QString() << noBreakSpaces;
+    QTest::newRow("lone LFs") << QByteArray("a\nb\n\nc\n") << QString() << QString()
+                              << QByteArray("a\nb\n\nc\n");
+    QTest::newRow("lone LF, then typing")
+        << QByteArray("a\nb\xa0") << QStringLiteral("c") << QString() << QByteArray("a\nb\xa0\x63");
     QTest::newRow("no-break space typed")
-        << QByteArray() << QStringLiteral("x\u00A0y") << QByteArray("x\xa0y");
-    QTest::newRow("line break typed") << QByteArray("a") << QStringLiteral("\nb") << QByteArray("a\r\nb");
+        << QByteArray() << QStringLiteral("x\u00A0y") << QString() << QByteArray("x\xa0y");
+    QTest::newRow("line break typed")
+        << QByteArray("a") << QStringLiteral("\nb") << QString() << QByteArray("a\r\nb");
     QTest::newRow("one word of 512 KiB")
-        << QByteArray(512 * 1024, 'w') << QString() << QByteArray(512 * 1024, 'w');
+        << QByteArray(512 * 1024, 'w') << QString() << QString() << QByteArray(512 * 1024, 'w');
     QTest::newRow("a long word typed on")
-        << QByteArray(300, 'w') << QStringLiteral("ww") << QByteArray(302, 'w');
+        << QByteArray(300, 'w') << QStringLiteral("ww") << QString() << QByteArray(302, 'w');
+    QTest::newRow("one word of 512 KiB pasted")
+        << QByteArray() << QString() << QString(512 * 1024, u'p') << QByteArray(512 * 1024, 'p');
+    QTest::newRow("a line separator pasted is a line break")
+        << QByteArray("a") << QString() << QStringLiteral("b\u2028c") << QByteArray("ab\r\nc");
 }
 
 void TestLoad::noteRoundTrip()
 {
     QFETCH(QByteArray, note);
     QFETCH(QString, typed);
+    QFETCH(QString, pasted);
     QFETCH(QByteArray, saved);
     const QByteArray head = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
         + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
@@ -318,6 +324,13 @@ void TestLoad::noteRoundTrip()
         box->setFocus();
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         guitest::type(box, typed);
+    }
+    if (!pasted.isEmpty()) {
+        NoteBox *box = form1()->text2();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     }
     QTest::mouseClick(form2()->command3(), Qt::LeftButton);
     QVERIFY(m_messages->texts.isEmpty());
