@@ -20,6 +20,16 @@ MessageHook &messageHook()
 }
 } // namespace
 
+QFont font(double points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 QString programFolder()
 {
     if (!programFolderOverride().isEmpty())

@@ -14,6 +14,31 @@ CanvasView::CanvasView(TileStore *store, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    connect(store, &TileStore::elementChanged, this,
+        [this](
+            int index, TileStore::Change, const QRectF &shownBefore) { elementChanged(index, shownBefore); });
+    connect(store, &TileStore::stackingChanged, this, &CanvasView::stackingChanged);
+    connect(store, &TileStore::cleared, this, &CanvasView::invalidateAll);
+    connect(store, &TileStore::reset, this, &CanvasView::invalidateAll);
+}
+
+void CanvasView::elementChanged(int index, const QRectF &shownBefore)
+{
+    // What it uncovered and where it shows now; a hidden tile changes no pixel.
+    if (!shownBefore.isEmpty())
+        invalidate(twips::rect(shownBefore.x(), shownBefore.y(), shownBefore.width(), shownBefore.height()));
+    if (!m_store->shownArea(index).isEmpty())
+        invalidate(elementRect(index));
+}
+
+void CanvasView::stackingChanged(int key)
+{
+    if (key >= 0) {
+        if (!m_store->shownArea(key).isEmpty())
+            invalidate(elementRect(key));
+    } else if (size_t(-key - 1) < m_items.size() && m_items[size_t(-key - 1)].visible) {
+        invalidate(m_items[size_t(-key - 1)].rect);
+    }
 }
 
 void CanvasView::setBackground(const QColor &color, const QImage &picture)

@@ -30,8 +30,9 @@ public:
 // store changed: the buttons above the canvas make its paint region ragged,
 // which slows every single blit, so the picture is drawn with plain
 // rectangular clips and put on screen with one blit; a drag outline moving
-// over it costs no tile drawing at all. Every change of what the canvas shows
-// therefore goes through invalidate().
+// over it costs no tile drawing at all. The view listens to the store's
+// announcements and redraws where they say; changes of its own items and
+// background go through invalidate().
 class CanvasView : public QWidget
 {
     Q_OBJECT
@@ -62,7 +63,6 @@ public:
 
     // The pixel rectangle of an element of the tile array.
     QRect elementRect(int index) const;
-    void updateElement(int index) { invalidate(elementRect(index)); }
 
     // Marks part of the canvas to be drawn again from the store.
     void invalidate(const QRect &rect);
@@ -78,6 +78,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void elementChanged(int index, const QRectF &shownBefore);
+    void stackingChanged(int key);
     void render(QPainter &painter, const QRect &rect) const;
     // The largest fully opaque rectangle of a picture, worked out once per picture.
     QRect opaqueRect(const QImage &picture) const;

@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "app/forms.h"
+#include "app/graphicalbutton.h"
+#include "app/systemcolors.h"
 #include "app/twips.h"
 #include "canvas/picture.h"
 #include "canvas/placement.h"
@@ -17,17 +19,8 @@
 namespace {
 
 const QColor backColor(0, 192, 0);
-const QColor workspaceColor(171, 171, 171); // the system colour of the application workspace
 const QColor noteStoredColor(192, 192, 192);
 const QColor noteColor(202, 201, 197);
-
-QFont labelFont(double points)
-{
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Normal);
-    return font;
-}
 
 void placeControl(QWidget *control, double left, double top, double width, double height)
 {
@@ -47,11 +40,7 @@ Form1::Form1()
 {
     setWindowTitle(QStringLiteral("ФАСАД"));
     setWindowIcon(Forms::applicationIcon());
-    // The controls are sized for a narrow 8-point face.
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
-    windowFont.setPointSizeF(8);
-    setFont(windowFont);
+    setFont(App::font());
     // The restored client area; the window opens maximized.
     setGeometry(twips::rect(255, 255, 14790, 11010));
     setWindowState(Qt::WindowMaximized);
@@ -67,20 +56,19 @@ Form1::Form1()
     m_text2->setTabChangesFocus(true);
     setBackColor(m_text2, noteStoredColor, QPalette::Base);
 
-    m_command2 = new QPushButton(QStringLiteral("ОЧИСТИТЬ"), this);
+    m_command2 = new GraphicalButton(QStringLiteral("ОЧИСТИТЬ"), SystemColors::applicationWorkspace, this);
     placeControl(m_command2, 960, 9360, 1935, 255);
-    setBackColor(m_command2, workspaceColor, QPalette::Button);
     connect(m_command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
     m_check1 = new QCheckBox(QStringLiteral(" прикреплять к сетке"), this);
     placeControl(m_check1, 960, 9120, 1935, 255);
     m_check1->setAutoFillBackground(true);
-    setBackColor(m_check1, QColor(192, 192, 192), QPalette::Window);
+    // The style fills a check box with the Button role, not with Window.
+    setBackColor(m_check1, QColor(192, 192, 192), QPalette::Button);
     m_check1->setChecked(true);
 
-    m_command1 = new QPushButton(QStringLiteral("мусор"), this);
+    m_command1 = new GraphicalButton(QStringLiteral("мусор"), SystemColors::applicationWorkspace, this);
     placeControl(m_command1, 960, 9600, 1935, 1095);
-    setBackColor(m_command1, workspaceColor, QPalette::Button);
 
     setTabOrder(m_command1, m_check1);
     setTabOrder(m_check1, m_command2);
@@ -94,17 +82,13 @@ Form1::Form1()
                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_canvas->setItem(keyImage2, sidebar);
 
-    TileStore::Tile &templ = m_store.templateTile();
-    templ.left = 960;
-    templ.top = 4440;
-    templ.width = 900;
-    templ.height = 345;
-    TileStore::setPicture(templ, picture::load(QStringLiteral(":/template-brick.gif")));
+    m_store.setPosition(0, 960, 4440);
+    m_store.setPicture(0, picture::load(QStringLiteral(":/template-brick.gif")));
 
     CanvasView::Item label;
     label.kind = CanvasView::Item::Kind::Label;
     label.color = palette().color(QPalette::WindowText);
-    label.font = labelFont(12);
+    label.font = App::font(12);
     label.text = QStringLiteral("Работа с файлами -->");
     label.rect = twips::rect(720, 3360, 2775, 375);
     m_canvas->setItem(keyLabel1, label);
@@ -115,7 +99,7 @@ Form1::Form1()
     label.text = QStringLiteral("Label3");
     label.rect = twips::rect(600, 840, 2535, 495);
     label.alignment = Qt::AlignLeft | Qt::AlignTop;
-    label.font = labelFont(13.5);
+    label.font = App::font(13.5);
     label.color = Qt::white;
     label.visible = false;
     m_canvas->setItem(keyLabel3, label);
@@ -171,7 +155,6 @@ void Form1::Command2_Click()
     designfiles::stopLoad(*this);
     m_store.clear();
     m_text2->setPlainText(QString());
-    m_canvas->invalidateAll();
 }
 
 void Form1::Command3_Click()
@@ -229,32 +212,6 @@ int Form1::addTileForDrop()
     return m_store.addTile();
 }
 
-void Form1::placeTile(int index, float left, float top)
-{
-    tileChanging(index);
-    TileStore::Tile &tile = m_store.element(index);
-    tile.left = left;
-    tile.top = top;
-    tileChanged(index);
-}
-
-void Form1::bringToFront(int index)
-{
-    m_store.bringToFront(index);
-    m_canvas->updateElement(index);
-}
-
-void Form1::tileChanging(int index)
-{
-    m_changingRect = m_canvas->elementRect(index);
-}
-
-void Form1::tileChanged(int index)
-{
-    m_canvas->invalidate(m_changingRect);
-    m_canvas->updateElement(index);
-}
-
 void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
 {
     // The trash button dragged onto the canvas belongs to no array: nothing happens.
@@ -265,17 +222,17 @@ void Form1::Form_DragDrop(const DragSource &source, float X, float Y)
         if (index == 0)
             return;
         const bool snap = snapping();
-        placeTile(index, placement::offset(X, m_grabX, m_gridStepX, snap),
+        m_store.setPosition(index, placement::offset(X, m_grabX, m_gridStepX, snap),
             placement::offset(Y, m_grabY, m_gridStepY, snap));
-        m_store.element(index).visible = true; // its place is already marked for drawing
+        m_store.setVisible(index, true);
         m_store.recordStackingChange(qint16(index));
-        bringToFront(index);
+        m_store.bringToFront(index);
         return;
     }
     const bool snap = snapping();
-    placeTile(source.index, placement::offset(X, m_grabX, m_gridStepX, snap),
+    m_store.setPosition(source.index, placement::offset(X, m_grabX, m_gridStepX, snap),
         placement::offset(Y, m_grabY, m_gridStepY, snap));
-    bringToFront(source.index);
+    m_store.bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
 
@@ -291,17 +248,17 @@ void Form1::Image1_DragDrop(int index, const DragSource &source, float X, float 
         if (added == 0)
             return;
         const bool snap = snapping();
-        placeTile(added, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
+        m_store.setPosition(added, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
             placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
-        m_store.element(added).visible = true; // its place is already marked for drawing
-        bringToFront(added);
+        m_store.setVisible(added, true);
+        m_store.bringToFront(added);
         m_store.recordStackingChange(qint16(added));
         return;
     }
     const bool snap = snapping();
-    placeTile(source.index, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
+    m_store.setPosition(source.index, placement::onTile(targetLeft, X, m_grabX, m_gridStepX, snap),
         placement::onTile(targetTop, Y, m_grabY, m_gridStepY, snap));
-    bringToFront(source.index);
+    m_store.bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
 
@@ -315,14 +272,14 @@ void Form1::Command1_DragDrop(const DragSource &source, float, float Y)
         const int index = addTileForDrop();
         if (index == 0)
             return;
-        placeTile(index, float(trashLeft), trashTop);
-        m_store.element(index).visible = false;
-        bringToFront(index);
+        m_store.setPosition(index, float(trashLeft), trashTop);
+        m_store.setVisible(index, false);
+        m_store.bringToFront(index);
         m_store.recordStackingChange(qint16(index));
         return;
     }
-    placeTile(source.index, float(trashLeft), trashTop);
-    bringToFront(source.index);
+    m_store.setPosition(source.index, float(trashLeft), trashTop);
+    m_store.bringToFront(source.index);
     m_store.recordStackingChange(qint16(source.index));
 }
 
@@ -419,13 +376,10 @@ void Form1::setLabel3Visible(bool visible)
 
 void Form1::setTemplatePicture(const QImage &picture)
 {
-    tileChanging(0);
-    TileStore::Tile &templ = m_store.templateTile();
-    TileStore::setPicture(templ, picture);
-    tileChanged(0);
+    m_store.setPicture(0, picture);
 }
 
 void Form1::setTemplateTag(const QString &tag)
 {
-    m_store.templateTile().tag = tag;
+    m_store.setTag(0, tag);
 }

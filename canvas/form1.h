@@ -69,10 +69,6 @@ public:
     void setTemplatePicture(const QImage &picture);
     void setTemplateTag(const QString &tag);
 
-    // A tile changed place, visibility or picture: repaint where it was and is.
-    void tileChanging(int index);
-    void tileChanged(int index);
-
     // The design load that is yielding to the event loop, if any.
     DesignLoad *activeLoad() const { return m_activeLoad; }
     void setActiveLoad(DesignLoad *load) { m_activeLoad = load; }
@@ -91,8 +87,6 @@ private:
     bool isTruthy(const DragSource &source) const;
     // Adds a tile for a drop of the template, or says that the canvas is full.
     int addTileForDrop();
-    void placeTile(int index, float left, float top);
-    void bringToFront(int index);
 
     TileStore m_store;
     CanvasView *m_canvas = nullptr;
@@ -106,6 +100,5 @@ private:
     qint16 m_gridStepX = 0;
     qint16 m_gridStepY = 0;
     int m_pressedLabel = CanvasView::noItem;
-    QRect m_changingRect;
     DesignLoad *m_activeLoad = nullptr;
 };

@@ -59,20 +59,71 @@ void TileStore::reserve(int elements)
     m_stack.reserve(size_t(elements) + 16);
 }
 
+TileStore::Hold::Hold(TileStore &store)
+    : m_store(store)
+{
+    ++m_store.m_holds;
+}
+
+TileStore::Hold::~Hold()
+{
+    if (--m_store.m_holds == 0 && m_store.m_changedInHold) {
+        m_store.m_changedInHold = false;
+        emit m_store.reset();
+    }
+}
+
 bool TileStore::exists(int index) const
 {
     return index >= 0 && index < int(m_elements.size()) && m_elements[size_t(index)].exists;
 }
 
+const TileStore::Tile &TileStore::element(int index) const
+{
+    static const Tile none;
+    return exists(index) ? m_elements[size_t(index)] : none;
+}
+
+TileStore::Tile *TileStore::mutableElement(int index)
+{
+    return exists(index) ? &m_elements[size_t(index)] : nullptr;
+}
+
+QRectF TileStore::shownArea(int index) const
+{
+    const Tile &tile = element(index);
+    if (!tile.visible || tile.picture.isNull())
+        return {};
+    return QRectF(tile.left, tile.top, tile.width, tile.height);
+}
+
+void TileStore::announce(int index, Change change, const QRectF &shownBefore)
+{
+    if (m_holds > 0)
+        m_changedInHold = true;
+    else
+        emit elementChanged(index, change, shownBefore);
+}
+
 void TileStore::createElement(int n)
 {
+    if (n < 1 || n > maxTiles)
+        return;
     if (n >= int(m_elements.size()))
         m_elements.resize(size_t(n) + 1);
+    const QRectF before = shownArea(n);
     Tile &tile = m_elements[size_t(n)];
     tile = m_elements[0];
     tile.visible = false;
     tile.exists = true;
+    // Made anew in place of an element that was still there: one place in the stacking order.
+    const int position = positionOf(n);
+    if (position >= 0) {
+        m_stack[size_t(position)] = noKey;
+        ++m_holes;
+    }
     pushFront(n);
+    announce(n, Change::Created, before);
 }
 
 int TileStore::addTile()
@@ -80,6 +131,50 @@ int TileStore::addTile()
     ++m_tileCount;
     createElement(m_tileCount);
     return m_tileCount;
+}
+
+void TileStore::setPosition(int index, float left, float top)
+{
+    Tile *tile = mutableElement(index);
+    if (!tile)
+        return;
+    const QRectF before = shownArea(index);
+    tile->left = left;
+    tile->top = top;
+    announce(index, Change::Place, before);
+}
+
+void TileStore::setVisible(int index, bool visible)
+{
+    Tile *tile = mutableElement(index);
+    if (!tile || tile->visible == visible)
+        return;
+    const QRectF before = shownArea(index);
+    tile->visible = visible;
+    announce(index, Change::Visibility, before);
+}
+
+void TileStore::setPicture(int index, const QImage &picture)
+{
+    Tile *tile = mutableElement(index);
+    if (!tile)
+        return;
+    const QRectF before = shownArea(index);
+    tile->picture = picture;
+    if (!picture.isNull()) {
+        tile->width = twips::fromPixels(picture.width());
+        tile->height = twips::fromPixels(picture.height());
+    }
+    announce(index, Change::Picture, before);
+}
+
+void TileStore::setTag(int index, const QString &tag)
+{
+    Tile *tile = mutableElement(index);
+    if (!tile || tile->tag == tag)
+        return;
+    tile->tag = tag;
+    announce(index, Change::Tag, shownArea(index));
 }
 
 void TileStore::clear()
@@ -95,6 +190,23 @@ void TileStore::clear()
     sweepHoles();
     m_tileCount = 0;
     m_orderCount = 0;
+    emit cleared();
+}
+
+qint16 TileStore::orderEntry(int k) const
+{
+    return k >= 1 && k <= m_orderCount ? m_orderList[size_t(k)] : qint16(0);
+}
+
+void TileStore::setOrderCount(int count)
+{
+    m_orderCount = std::clamp(count, 0, historySize);
+}
+
+void TileStore::setOrderEntry(int k, qint16 index)
+{
+    if (k >= 1 && k <= historySize)
+        m_orderList[size_t(k)] = index;
 }
 
 void TileStore::recordStackingChange(qint16 index)
@@ -121,6 +233,10 @@ void TileStore::recordStackingChange(qint16 index)
 void TileStore::addStackItem(int key)
 {
     pushFront(key);
+    if (m_holds > 0)
+        m_changedInHold = true;
+    else
+        emit stackingChanged(key);
 }
 
 void TileStore::bringToFront(int key)
@@ -135,13 +251,8 @@ void TileStore::bringToFront(int key)
     pushFront(key);
     if (m_holes > 64 && size_t(m_holes) * 2 > m_stack.size())
         sweepHoles();
-}
-
-void TileStore::setPicture(Tile &tile, const QImage &picture)
-{
-    tile.picture = picture;
-    if (!picture.isNull()) {
-        tile.width = twips::fromPixels(picture.width());
-        tile.height = twips::fromPixels(picture.height());
-    }
+    if (m_holds > 0)
+        m_changedInHold = true;
+    else
+        emit stackingChanged(key);
 }

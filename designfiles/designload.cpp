@@ -33,7 +33,6 @@ void DesignLoad::dismantle()
     // Half a design is no design: what the load had built goes with it.
     m_file.close();
     m_form.store().clear();
-    m_form.canvas()->invalidateAll();
     m_form.setLabel3Visible(false);
     if (m_form.activeLoad() == this)
         m_form.setActiveLoad(nullptr);
@@ -91,11 +90,9 @@ void DesignLoad::run()
         QString path;
         if (!reader.readTile(&left, &top, &path))
             return fail(reader.errorString());
-        TileStore::Tile &tile = store.element(i);
-        tile.left = left;
-        tile.top = top;
-        TileStore::setPicture(tile, pictureFor(path));
-        tile.tag = path;
+        store.setPosition(i, left, top);
+        store.setPicture(i, pictureFor(path));
+        store.setTag(i, path);
 
         if (!yieldAndContinue())
             return;
@@ -129,11 +126,12 @@ void DesignLoad::run()
     m_form.text2()->setPlainText(reader.readNote());
     m_file.close();
 
-    for (int i = 1; i <= store.tileCount(); ++i) {
-        if (store.exists(i))
-            store.element(i).visible = true;
+    {
+        // All tiles appear together: one repaint, not one per tile.
+        TileStore::Hold hold(store);
+        for (int i = 1; i <= store.tileCount(); ++i)
+            store.setVisible(i, true);
     }
-    m_form.canvas()->invalidateAll();
     m_form.setLabel3Visible(false);
     m_form.setActiveLoad(nullptr);
 

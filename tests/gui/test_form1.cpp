@@ -282,8 +282,7 @@ void TestForm1::dropOntoTileWorkedExample()
     const DragSource templ {DragSource::Kind::Element, 0};
     form().check1()->setChecked(snap);
     form().Form_DragDrop(templ, 1500, 2565);
-    store().element(1).left = 1200; // off the canvas grid on X
-    store().element(1).top = 2415;
+    store().setPosition(1, 1200, 2415); // off the canvas grid on X
     form().Image1_MouseMove(1, 0, 0, 300, 150);
 
     form().Image1_DragDrop(1, templ, 500, 100);
@@ -438,7 +437,7 @@ void TestForm1::trashIgnoresButtonAndEmptyPictures()
     QCOMPARE(history(), QList<qint16> {1});
 
     // A tile without a picture is not trashed.
-    store().element(1).picture = QImage();
+    store().setPicture(1, QImage());
     form().Command1_DragDrop(DragSource {DragSource::Kind::Element, 1}, 0, 300);
     QCOMPARE(store().element(1).left, 8700.0f);
     QCOMPARE(history(), QList<qint16> {1});

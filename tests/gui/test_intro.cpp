@@ -157,7 +157,7 @@ void TestIntro::secondCommandOnlyShows()
     Form2 *files = Forms::form2();
     files->close(); // closed by the user: a second load of the main window would show it again
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->store().templateTile().tag = QStringLiteral("kept");
+    main->store().setTag(0, QStringLiteral("kept"));
     emit movie->FSCommand(QStringLiteral("b"), QString());
     QCOMPARE(Forms::form1(), main);
     QCOMPARE(main->store().templateTile().tag, QStringLiteral("kept")); // no second load

@@ -1,8 +1,14 @@
 // The tile store: elements as copies of the template, clearing, the z-order
-// history and its limit, the stacking order.
+// history and its limit, the stacking order, what it announces, and the
+// indices that name nothing.
 #include "canvas/tilestore.h"
 
 #include <QTest>
+
+#include <functional>
+
+using StoreAction = std::function<void(TileStore &)>;
+Q_DECLARE_METATYPE(StoreAction)
 
 class TestTileStore : public QObject
 {
@@ -14,6 +20,9 @@ private slots:
     void fullHistoryCompacts_data();
     void fullHistoryCompacts();
     void stackingOrder();
+    void announcesChanges_data();
+    void announcesChanges();
+    void missingIndexIsRefused();
 };
 
 namespace {
@@ -31,9 +40,9 @@ void TestTileStore::addedTileCopiesTemplateHidden()
     TileStore store;
     QImage brick(60, 23, QImage::Format_RGB32);
     brick.fill(Qt::red);
-    TileStore::setPicture(store.templateTile(), brick);
-    store.templateTile().tag = QStringLiteral("source\\кирпич1.gif");
-    store.templateTile().left = 960;
+    store.setPicture(0, brick);
+    store.setTag(0, QStringLiteral("source\\кирпич1.gif"));
+    store.setPosition(0, 960, 0);
 
     QCOMPARE(store.addTile(), 1);
     const TileStore::Tile &tile = store.element(1);
@@ -44,7 +53,7 @@ void TestTileStore::addedTileCopiesTemplateHidden()
     QVERIFY(store.templateTile().visible);
 
     // A later change of the template does not reach the tile.
-    store.templateTile().tag = QStringLiteral("source\\роза.gif");
+    store.setTag(0, QStringLiteral("source\\роза.gif"));
     QCOMPARE(store.element(1).tag, QStringLiteral("source\\кирпич1.gif"));
     QCOMPARE(store.tileCount(), 1);
 }
@@ -121,6 +130,154 @@ void TestTileStore::stackingOrder()
     QCOMPARE(store.stack(), (std::vector<int> {-1, 2, 1, 0}));
     store.bringToFront(99); // names no element: nothing moves
     QCOMPARE(store.stack(), (std::vector<int> {-1, 2, 1, 0}));
+}
+
+namespace {
+// Every announcement of a store as one line of text.
+class Announcements
+{
+public:
+    explicit Announcements(TileStore &store)
+    {
+        QObject::connect(&store, &TileStore::elementChanged, &m_context,
+            [this](int index, TileStore::Change change, const QRectF &before) {
+                QString area = QStringLiteral("-");
+                if (!before.isEmpty())
+                    area = QStringLiteral("%1,%2 %3x%4")
+                               .arg(before.x())
+                               .arg(before.y())
+                               .arg(before.width())
+                               .arg(before.height());
+                lines.append(QStringLiteral("element %1 %2 %3")
+                                 .arg(index)
+                                 .arg(QString::fromLatin1(
+                                     QMetaEnum::fromType<TileStore::Change>().valueToKey(int(change))))
+                                 .arg(area));
+            });
+        QObject::connect(&store, &TileStore::stackingChanged, &m_context,
+            [this](int key) { lines.append(QStringLiteral("stacking %1").arg(key)); });
+        QObject::connect(
+            &store, &TileStore::cleared, &m_context, [this] { lines.append(QStringLiteral("cleared")); });
+        QObject::connect(
+            &store, &TileStore::reset, &m_context, [this] { lines.append(QStringLiteral("reset")); });
+    }
+    QStringList lines;
+
+private:
+    QObject m_context;
+};
+} // namespace
+
+void TestTileStore::announcesChanges_data()
+{
+    QTest::addColumn<StoreAction>("action");
+    QTest::addColumn<QStringList>("expected");
+    // Before each row: a 900 x 345 template, tile 1 shown at 100, 200, tile 2
+    // hidden in front of it, and a canvas item -1 at the back.
+    const QString shown = QStringLiteral("100,200 900x345");
+    QTest::newRow("add") << StoreAction([](TileStore &s) { s.addTile(); })
+                         << QStringList {QStringLiteral("element 3 Created -")};
+    QTest::newRow("place shown") << StoreAction([](TileStore &s) { s.setPosition(1, 300, 400); })
+                                 << QStringList {QStringLiteral("element 1 Place ") + shown};
+    QTest::newRow("place hidden") << StoreAction([](TileStore &s) { s.setPosition(2, 300, 400); })
+                                  << QStringList {QStringLiteral("element 2 Place -")};
+    QTest::newRow("hide, twice") << StoreAction([](TileStore &s) {
+        s.setVisible(1, false);
+        s.setVisible(1, false);
+    }) << QStringList {QStringLiteral("element 1 Visibility ") + shown};
+    QTest::newRow("show") << StoreAction([](TileStore &s) { s.setVisible(2, true); })
+                          << QStringList {QStringLiteral("element 2 Visibility -")};
+    QTest::newRow("picture") << StoreAction([](TileStore &s) { s.setPicture(1, QImage()); })
+                             << QStringList {QStringLiteral("element 1 Picture ") + shown};
+    QTest::newRow("template picture") << StoreAction([](TileStore &s) { s.setPicture(0, QImage()); })
+                                      << QStringList {QStringLiteral("element 0 Picture 960,4440 900x345")};
+    QTest::newRow("tag, twice") << StoreAction([](TileStore &s) {
+        s.setTag(1, QStringLiteral("source\\роза.gif"));
+        s.setTag(1, QStringLiteral("source\\роза.gif"));
+    }) << QStringList {QStringLiteral("element 1 Tag ") + shown};
+    QTest::newRow("to the front") << StoreAction([](TileStore &s) {
+        s.bringToFront(2); // already there
+        s.bringToFront(1);
+        s.bringToFront(-1);
+    }) << QStringList {QStringLiteral("stacking 1"), QStringLiteral("stacking -1")};
+    QTest::newRow("new canvas item") << StoreAction([](TileStore &s) { s.addStackItem(-2); })
+                                     << QStringList {QStringLiteral("stacking -2")};
+    QTest::newRow("history") << StoreAction([](TileStore &s) { s.recordStackingChange(1); })
+                             << QStringList {};
+    QTest::newRow("clear") << StoreAction([](TileStore &s) { s.clear(); })
+                           << QStringList {QStringLiteral("cleared")};
+    QTest::newRow("missing index") << StoreAction([](TileStore &s) {
+        for (int index : {3, -5, 40000}) {
+            s.setPosition(index, 1, 1);
+            s.setVisible(index, true);
+            s.setPicture(index, QImage());
+            s.setTag(index, QStringLiteral("x"));
+            s.bringToFront(index);
+        }
+        s.createElement(0); // the template is never made anew
+        s.createElement(-1);
+        s.createElement(TileStore::maxTiles + 1);
+    }) << QStringList {};
+    QTest::newRow("hold") << StoreAction([](TileStore &s) {
+        TileStore::Hold outer(s);
+        {
+            TileStore::Hold inner(s);
+            s.setPosition(1, 300, 400);
+            s.bringToFront(1);
+        }
+        s.setVisible(2, true);
+    }) << QStringList {QStringLiteral("reset")};
+    QTest::newRow("hold, nothing changed")
+        << StoreAction([](TileStore &s) { TileStore::Hold hold(s); }) << QStringList {};
+    QTest::newRow("clear in a hold") << StoreAction([](TileStore &s) {
+        TileStore::Hold hold(s);
+        s.clear();
+    }) << QStringList {QStringLiteral("cleared")};
+}
+
+void TestTileStore::announcesChanges()
+{
+    QFETCH(StoreAction, action);
+    QFETCH(QStringList, expected);
+    TileStore store;
+    QImage brick(60, 23, QImage::Format_RGB32);
+    brick.fill(Qt::red);
+    store.setPicture(0, brick);
+    store.setPosition(0, 960, 4440);
+    store.addStackItem(-1);
+    store.addTile();
+    store.setPosition(1, 100, 200);
+    store.setVisible(1, true);
+    store.addTile();
+
+    Announcements announcements(store);
+    action(store);
+    QCOMPARE(announcements.lines, expected);
+}
+
+void TestTileStore::missingIndexIsRefused()
+{
+    TileStore store;
+    store.addTile();
+    store.recordStackingChange(1);
+    for (int index : {-1, 2, 40000, INT_MAX, INT_MIN}) {
+        QVERIFY(!store.exists(index));
+        QVERIFY(!store.element(index).exists);
+        QVERIFY(store.element(index).picture.isNull());
+        QVERIFY(store.shownArea(index).isEmpty());
+        store.setPosition(index, 5, 5);
+        QCOMPARE(store.element(index).left, 0.0f);
+    }
+    QCOMPARE(store.tileCount(), 1);
+    // Positions of the history outside 1..orderCount read as the template's index.
+    QCOMPARE(store.orderEntry(1), qint16(1));
+    for (int k : {-1, 0, 2, 1001, 5000})
+        QCOMPARE(store.orderEntry(k), qint16(0));
+    store.setOrderEntry(5000, 3);
+    store.setOrderCount(5000);
+    QCOMPARE(store.orderCount(), TileStore::historySize);
+    store.setOrderCount(-3);
+    QCOMPARE(store.orderCount(), 0);
 }
 
 QTEST_MAIN(TestTileStore)
