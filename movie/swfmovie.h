@@ -54,6 +54,7 @@ public:
     static constexpr int maxObjects = 200000; // frame tags, characters and button records
     static constexpr qint64 maxEdges = 2000000; // shape edges
     static constexpr qreal maxStageTwips = 16384 * 20.0; // each side
+    static constexpr int maxNesting = 16; // sprites and buttons inside one another
 
 private:
     QHash<quint16, CharacterKind> m_kinds;

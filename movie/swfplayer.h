@@ -71,7 +71,7 @@ public:
     double timeMs() const override;
     qsizetype bytesTotal() const override { return m_movie->fileSize; }
 
-    static constexpr int maxNesting = 16;
+    static constexpr int maxNesting = SwfMovie::maxNesting;
     static constexpr int maxLiveClips = 20000;
     static constexpr qint64 workPerTick = 2000000;
     static constexpr int maxQueued = 20000;

@@ -3,11 +3,12 @@
 #include "movie/swfbitmapdecoder.h"
 #include "movie/swfbitreader.h"
 #include "movie/swfcodes.h"
-#include "movie/swfplayer.h"
 #include "movie/swfshapereader.h"
 #include "movie/swfzlib.h"
 
 #include <QFile>
+
+#include <vector>
 
 namespace {
 
@@ -447,7 +448,7 @@ void SwfReader::checkNesting()
             path.pop_back();
         }
     }
-    if (deepest > SwfPlayer::maxNesting)
+    if (deepest > SwfMovie::maxNesting)
         fault(QStringLiteral("characters nest %1 deep").arg(deepest));
 }
 
