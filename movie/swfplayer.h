@@ -51,6 +51,10 @@ public:
     bool click(const QPointF &stagePoint);
     bool hasButtonAt(const QPointF &stagePoint) const;
 
+    // Why the movie cannot go on as it was made (a script that does not end);
+    // empty while it plays well. The player goes on regardless.
+    QString fault() const { return m_fault; }
+
     QList<SwfCommand> takeCommands();
     QStringList takeTraces();
 
@@ -67,7 +71,7 @@ public:
     double timeMs() const override;
     qsizetype bytesTotal() const override { return m_movie->fileSize; }
 
-    static constexpr int maxNesting = 16;
+    static constexpr int maxNesting = SwfMovie::maxNesting;
     static constexpr int maxLiveClips = 20000;
     static constexpr qint64 workPerTick = 2000000;
     static constexpr int maxQueued = 20000;
@@ -94,6 +98,7 @@ private:
     void instantiate(SwfClip *clip, int depth, SwfDisplayObject &object);
     void step(SwfClip *clip);
     void runQueue();
+    void noteRunaway();
     void enterFrameEvents();
     void runButtonActions(const ButtonHit &hit, quint16 conditionMask);
     ButtonHit buttonAt(const QPointF &stagePoint) const;
@@ -109,6 +114,7 @@ private:
     QSet<qint64> m_initActionsRun;
     QList<SwfCommand> m_commands;
     QStringList m_traces;
+    QString m_fault;
     ButtonHit m_pressed;
     mutable QHash<quint16, std::map<int, SwfDisplayState>> m_staticSprites;
     mutable int m_hitBudget = 0; // objects a hit test may still look at

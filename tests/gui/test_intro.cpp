@@ -7,7 +7,9 @@
 #include "guitest.h"
 #include "intro/form4.h"
 #include "movie/shockwaveflash.h"
+#include "movie/swfmovie.h"
 #include "support/swfwriter/swfwriter.h"
+#include "tests/damagedmovies.h"
 
 #include <QApplication>
 #include <QFile>
@@ -71,6 +73,7 @@ private slots:
     void closingTheIntroEndsTheProgram();
     void unplayableMovieOpensTheMainWindow_data();
     void unplayableMovieOpensTheMainWindow();
+    void movieWithoutCommandKeepsTheIntro();
     void shippedMovieSendsItsCommand();
 
 private:
@@ -208,6 +211,16 @@ void TestIntro::unplayableMovieOpensTheMainWindow_data()
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("not a movie") << QByteArray("GIF89a not a movie at all") << true;
     QTest::newRow("cut short") << QByteArray("FWS\x06\xff\x00\x00\x00", 8) << true;
+    QTest::newRow("cut in half") << damagedmovies::cutShort() << true;
+    QTest::newRow("compressed data ends early") << damagedmovies::compressedDataEndsEarly() << true;
+    QTest::newRow("tag past the end") << damagedmovies::tagRunsPastTheEnd() << true;
+    QTest::newRow("zero stage") << damagedmovies::stage(QSize(0, 0)) << true;
+    QTest::newRow("stage of 2^30 twips") << damagedmovies::stage(QSize(53687091, 53687091)) << true;
+    QTest::newRow("sprite containing itself") << damagedmovies::spriteContainingItself() << true;
+    QTest::newRow("sprites 5000 deep") << damagedmovies::nestedSprites(5000) << true;
+    QTest::newRow("script jumping to itself") << damagedmovies::scriptJumpingToItself() << true;
+    QTest::newRow("forty huge bitmaps") << damagedmovies::bitmapBomb(40) << true;
+    QTest::newRow("too many frames") << damagedmovies::frameBomb(SwfMovie::maxFrames + 1) << true;
 }
 
 void TestIntro::unplayableMovieOpensTheMainWindow()
@@ -225,6 +238,18 @@ void TestIntro::unplayableMovieOpensTheMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(Forms::isForm1Loaded(), 10000);
     QTRY_VERIFY(!Forms::form4()->isVisible());
     QVERIFY(Forms::form2()->isVisible());
+}
+
+// A movie that plays well and simply never asks for the main window keeps the
+// intro up: the user closes it or waits.
+void TestIntro::movieWithoutCommandKeepsTheIntro()
+{
+    installMovie(damagedmovies::wellFormedWithoutCommand());
+    start();
+    QSignalSpy failed(Forms::form4()->shockwaveFlash1(), &ShockwaveFlash::movieFailed);
+    QVERIFY(!failed.wait(1500)); // 90 frames at its 60 a second
+    QVERIFY(Forms::form4()->isVisible());
+    QVERIFY(!Forms::isForm1Loaded());
 }
 
 void TestIntro::shippedMovieSendsItsCommand()

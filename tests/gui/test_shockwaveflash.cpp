@@ -1,6 +1,7 @@
 // The movie control as the windows use it: settings kept, the movie set by
 // path, commands and failures reported from the event loop only.
 #include "movie/shockwaveflash.h"
+#include "support/swfwriter/swfwriter.h"
 #include "tests/testmovies.h"
 
 #include <QFile>
@@ -36,6 +37,12 @@ private slots:
     void clickOnTheIntroSendsItsCommand();
     void survivesBeingDeletedByItsHandler();
     void bannerSendsNothing();
+
+private:
+    // A one-frame movie of the given frame actions, written into a folder of the test's own.
+    QString fixture(const QString &name, const QByteArray &actions);
+
+    QTemporaryDir m_fixtures;
 };
 
 void TestShockwaveFlash::keepsItsSettings()
@@ -90,21 +97,45 @@ void TestShockwaveFlash::reportsFailureLater()
     control.grab(); // paints its background only
 }
 
+QString TestShockwaveFlash::fixture(const QString &name, const QByteArray &actions)
+{
+    SwfWriter writer(QSize(100, 80), 24, 8);
+    writer.timeline().doAction(actions);
+    writer.timeline().showFrame();
+    const QString path = m_fixtures.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.toSwf(true)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 void TestShockwaveFlash::reportsCommandsLater_data()
 {
-    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("args");
-    QTest::newRow("geturl") << sharedMovie("fscommand-geturl.swf") << "quit"
-                            << "";
-    QTest::newRow("with argument") << sharedMovie("fscommand-with-argument.swf") << "fullscreen"
-                                   << "true";
+    if (testmovies::present()) {
+        QTest::newRow("geturl") << sharedMovie("fscommand-geturl.swf") << "quit"
+                                << "";
+        QTest::newRow("with argument") << sharedMovie("fscommand-with-argument.swf") << "fullscreen"
+                                       << "true";
+    }
+    const QString own = fixture(QStringLiteral("quit.swf"),
+        SwfActionWriter().fsCommand(QStringLiteral("quit"), QStringLiteral("true")).stop().bytes());
+    QTest::newRow("own geturl") << own << "quit"
+                                << "true";
+    QTest::newRow("own geturl2") << fixture(QStringLiteral("open.swf"),
+        SwfActionWriter()
+            .pushString(QStringLiteral("FSCommand:open"))
+            .pushString(QString())
+            .getUrl2()
+            .bytes()) << "open"
+                                 << "";
     // The windows build their paths with backslashes.
-    QString backslashed = sharedMovie("fscommand-geturl.swf");
+    QString backslashed = own;
     backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
     QTest::newRow("backslashes") << backslashed << "quit"
-                                 << "";
+                                 << "true";
 }
 
 // The first frame's command comes after setMovie() returns, from the event

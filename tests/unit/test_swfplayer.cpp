@@ -147,6 +147,7 @@ void TestSwfPlayer::sendsCommands()
     QVERIFY2(frame > 0, "no command");
     QCOMPARE(sent.command, command);
     QCOMPARE(sent.arguments, arguments);
+    QVERIFY2(player.fault().isEmpty(), qPrintable(player.fault()));
 }
 
 void TestSwfPlayer::recognisesCommandUrls_data()
@@ -264,6 +265,7 @@ void TestSwfPlayer::houseSendsItsCommandOnAClick()
         player.advance();
     QVERIFY(player.takeCommands().isEmpty());
     QVERIFY(!player.isPlaying());
+    QVERIFY(player.fault().isEmpty());
 }
 
 void TestSwfPlayer::materialPlaysWithoutCommands()
@@ -558,8 +560,9 @@ void TestSwfPlayer::runsButtonActionsOnRelease()
 void TestSwfPlayer::endsRunawayScripts_data()
 {
     QTest::addColumn<QByteArray>("actions");
+    QTest::addColumn<bool>("withoutEnd"); // false: ended by the call depth, in few steps
     // Jump back onto itself forever.
-    QTest::newRow("endless jump") << SwfActionWriter().jump(-5).bytes();
+    QTest::newRow("endless jump") << SwfActionWriter().jump(-5).bytes() << true;
     // Double a string without end.
     QTest::newRow("growing string") << SwfActionWriter()
                                            .pushString("s")
@@ -573,9 +576,10 @@ void TestSwfPlayer::endsRunawayScripts_data()
                                            .add2()
                                            .setVariable()
                                            .jump(-27)
-                                           .bytes();
+                                           .bytes()
+                                    << true;
     // Push without end.
-    QTest::newRow("growing stack") << SwfActionWriter().pushInteger(1).jump(-13).bytes();
+    QTest::newRow("growing stack") << SwfActionWriter().pushInteger(1).jump(-13).bytes() << true;
     // A function that calls itself: its 15-byte body is the call.
     QTest::newRow("endless recursion")
         << SwfActionWriter()
@@ -586,20 +590,25 @@ void TestSwfPlayer::endsRunawayScripts_data()
                .pushInteger(0)
                .pushString("f")
                .action(SwfAction::CallFunction)
-               .bytes();
+               .bytes()
+        << false;
 }
 
-// Hostile scripts end within their budget, every frame, and the movie plays on.
+// Hostile scripts end within their budget, every frame, and the movie plays on,
+// known for what it is: a movie that cannot play as made.
 void TestSwfPlayer::endsRunawayScripts()
 {
     QFETCH(QByteArray, actions);
+    QFETCH(bool, withoutEnd);
     const auto movie
         = parse(movieWithActions(3, 0, actions + SwfActionWriter().fsCommand("never").bytes(), true));
     QVERIFY(movie);
     SwfPlayer player(movie);
+    QVERIFY(player.fault().isEmpty());
     for (int i = 0; i < 8; ++i)
         player.advance();
     QCOMPARE(player.currentFrame(), 1);
+    QCOMPARE(player.fault().contains(QLatin1String("without end")), withoutEnd);
 }
 
 QTEST_MAIN(TestSwfPlayer)
