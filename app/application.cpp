@@ -1,18 +1,10 @@
 #include "app/application.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 
 namespace App {
 
 namespace {
-QString &programFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
 MessageHook &messageHook()
 {
     static MessageHook hook;
@@ -20,35 +12,14 @@ MessageHook &messageHook()
 }
 } // namespace
 
-QString programFolder()
+QFont font(double points)
 {
-    if (!programFolderOverride().isEmpty())
-        return programFolderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void setProgramFolder(const QString &folder)
-{
-    programFolderOverride() = folder;
-}
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
-QString designFolder()
-{
-    return joinPath(programFolder(), QStringLiteral("source"));
-}
-
-QString platformPath(const QString &materialPath)
-{
-    QString path = materialPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
 }
 
 Answer message(const QString &text, Buttons buttons)

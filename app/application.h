@@ -1,29 +1,25 @@
 #pragma once
 
+#include "app/paths.h"
+
+#include <QFont>
 #include <QString>
 #include <functional>
 
 // What every window shares: the application title that captions every message
-// box, the program folder with its design folder, and the message boxes
-// themselves. Tests answer message boxes through setMessageHook() instead of
-// clicking a modal dialog.
+// box, the face of every caption, the program folder with its design folder
+// (app/paths.h), and the message boxes themselves. Tests answer message boxes
+// through setMessageHook() instead of clicking a modal dialog.
 namespace App {
 
 inline const QString title = QStringLiteral("Telvora");
 
-// The folder that holds the program, without a separator at its end.
-QString programFolder();
-void setProgramFolder(const QString &folder); // tests point it elsewhere
-
-// folder + separator + name, with one separator also at the root of a file system.
-QString joinPath(const QString &folder, const QString &name);
-
-// The folder "source" beside the program: designs and movies live there.
-QString designFolder();
-
-// A material path keeps its backslash ("source\кирпич1.gif") in tags and in
-// files; only opening the file turns it into a path of this platform.
-QString platformPath(const QString &materialPath);
+// The face of every window and control, at the given size in points; 8 points
+// is the size of a window's own font, which its controls share. The windows
+// were laid out for the platform's narrow bitmap sans-serif: Liberation Sans
+// has the widths of that platform's standard sans-serif, close enough that
+// every caption fits its control as it did there, and Cyrillic letters.
+QFont font(double points = 8);
 
 enum class Answer { Ok, Cancel };
 enum class Buttons { Ok, OkCancel };

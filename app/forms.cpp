@@ -11,9 +11,55 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace Forms {
 
 namespace {
+
+void forgetWindow(QObject *window);
+
+// Keeps the destruction of closed windows back while an UnloadHold lives.
+class DeferredUnloads : public QObject
+{
+public:
+    int holds = 0;
+    QList<QPointer<QObject>> kept;
+
+    void release()
+    {
+        const QList<QPointer<QObject>> windows = std::exchange(kept, {});
+        for (const QPointer<QObject> &window : windows) {
+            if (window)
+                window->deleteLater();
+        }
+    }
+    void destroyKept()
+    {
+        const QList<QPointer<QObject>> windows = std::exchange(kept, {});
+        for (const QPointer<QObject> &window : windows)
+            delete window.data();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A yield delivers the deletion that a close posted from a handler
+        // deeper down; the handler that started the load is still running.
+        if (event->type() != QEvent::DeferredDelete || holds == 0)
+            return false;
+        forgetWindow(watched);
+        if (!kept.contains(watched))
+            kept.append(watched);
+        return true;
+    }
+};
+
+DeferredUnloads &deferredUnloads()
+{
+    static DeferredUnloads unloads;
+    return unloads;
+}
 
 template<class Form> class FormSlot
 {
@@ -22,6 +68,7 @@ public:
     {
         if (!m_form) {
             m_form = new Form;
+            m_form->installEventFilter(&deferredUnloads());
             m_form->Form_Load();
         }
         return m_form;
@@ -29,6 +76,11 @@ public:
     bool loaded() const { return !m_form.isNull(); }
     Form *instance() const { return m_form; }
     void unload() { delete m_form.data(); }
+    void forget(QObject *window)
+    {
+        if (m_form == window)
+            m_form = nullptr;
+    }
 
 private:
     QPointer<Form> m_form;
@@ -53,6 +105,14 @@ FormSlot<Form4> &slot4()
 {
     static FormSlot<Form4> slot;
     return slot;
+}
+
+void forgetWindow(QObject *window)
+{
+    slot1().forget(window);
+    slot2().forget(window);
+    slot3().forget(window);
+    slot4().forget(window);
 }
 
 } // namespace
@@ -144,15 +204,27 @@ void showIntro()
 void endProgram()
 {
     if (slot1().loaded())
-        designfiles::stopLoad(*slot1().instance());
+        designprocedures::stopLoad(*slot1().instance());
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+UnloadHold::UnloadHold()
+{
+    ++deferredUnloads().holds;
+}
+
+UnloadHold::~UnloadHold()
+{
+    if (--deferredUnloads().holds == 0)
+        deferredUnloads().release();
 }
 
 void unloadAll()
 {
     if (slot1().loaded())
-        designfiles::stopLoad(*slot1().instance());
+        designprocedures::stopLoad(*slot1().instance());
+    deferredUnloads().destroyKept();
     slot4().unload();
     slot3().unload();
     slot2().unload();

@@ -37,6 +37,20 @@ void endProgram();
 // Destroys every loaded window: at the end of main(), and between tests.
 void unloadAll();
 
+// Held while a design load yields to the event loop from under some window's
+// handler (a click, a double click in the list). A window that the user
+// closes meanwhile is let go at once, so that its next use loads it anew, but
+// destroyed only once the last hold has ended: the handler that started the
+// load must not return into a window that is gone.
+class UnloadHold
+{
+public:
+    UnloadHold();
+    ~UnloadHold();
+    UnloadHold(const UnloadHold &) = delete;
+    UnloadHold &operator=(const UnloadHold &) = delete;
+};
+
 // The icon that all four windows carry.
 QIcon applicationIcon();
 

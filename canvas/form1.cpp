@@ -2,7 +2,10 @@
 
 #include "app/application.h"
 #include "app/forms.h"
+#include "app/graphicalbutton.h"
+#include "app/systemcolors.h"
 #include "app/twips.h"
+#include "canvas/notebox.h"
 #include "canvas/picture.h"
 #include "canvas/placement.h"
 #include "designfiles/designprocedures.h"
@@ -11,23 +14,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
 
 const QColor backColor(0, 192, 0);
-const QColor workspaceColor(171, 171, 171); // the system colour of the application workspace
 const QColor noteStoredColor(192, 192, 192);
 const QColor noteColor(202, 201, 197);
-
-QFont labelFont(double points)
-{
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Normal);
-    return font;
-}
 
 void placeControl(QWidget *control, double left, double top, double width, double height)
 {
@@ -47,11 +40,7 @@ Form1::Form1()
 {
     setWindowTitle(QStringLiteral("ФАСАД"));
     setWindowIcon(Forms::applicationIcon());
-    // The controls are sized for a narrow 8-point face.
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
-    windowFont.setPointSizeF(8);
-    setFont(windowFont);
+    setFont(App::font());
     // The restored client area; the window opens maximized.
     setGeometry(twips::rect(255, 255, 14790, 11010));
     setWindowState(Qt::WindowMaximized);
@@ -60,27 +49,26 @@ Form1::Form1()
     m_canvas->setListener(this);
     m_canvas->setBackground(backColor, QImage(QStringLiteral(":/form1-background.jpg")));
 
-    m_text2 = new QPlainTextEdit(this);
+    m_text2 = new NoteBox(this);
     placeControl(m_text2, 960, 8040, 1935, 1095);
     m_text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text2->setTabChangesFocus(true);
     setBackColor(m_text2, noteStoredColor, QPalette::Base);
 
-    m_command2 = new QPushButton(QStringLiteral("ОЧИСТИТЬ"), this);
+    m_command2 = new GraphicalButton(QStringLiteral("ОЧИСТИТЬ"), SystemColors::applicationWorkspace, this);
     placeControl(m_command2, 960, 9360, 1935, 255);
-    setBackColor(m_command2, workspaceColor, QPalette::Button);
     connect(m_command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
     m_check1 = new QCheckBox(QStringLiteral(" прикреплять к сетке"), this);
     placeControl(m_check1, 960, 9120, 1935, 255);
     m_check1->setAutoFillBackground(true);
-    setBackColor(m_check1, QColor(192, 192, 192), QPalette::Window);
+    // The style fills a check box with the Button role, not with Window.
+    setBackColor(m_check1, QColor(192, 192, 192), QPalette::Button);
     m_check1->setChecked(true);
 
-    m_command1 = new QPushButton(QStringLiteral("мусор"), this);
+    m_command1 = new GraphicalButton(QStringLiteral("мусор"), SystemColors::applicationWorkspace, this);
     placeControl(m_command1, 960, 9600, 1935, 1095);
-    setBackColor(m_command1, workspaceColor, QPalette::Button);
 
     setTabOrder(m_command1, m_check1);
     setTabOrder(m_check1, m_command2);
@@ -100,7 +88,7 @@ Form1::Form1()
     CanvasView::Item label;
     label.kind = CanvasView::Item::Kind::Label;
     label.color = palette().color(QPalette::WindowText);
-    label.font = labelFont(12);
+    label.font = App::font(12);
     label.text = QStringLiteral("Работа с файлами -->");
     label.rect = twips::rect(720, 3360, 2775, 375);
     m_canvas->setItem(keyLabel1, label);
@@ -111,7 +99,7 @@ Form1::Form1()
     label.text = QStringLiteral("Label3");
     label.rect = twips::rect(600, 840, 2535, 495);
     label.alignment = Qt::AlignLeft | Qt::AlignTop;
-    label.font = labelFont(13.5);
+    label.font = App::font(13.5);
     label.color = Qt::white;
     label.visible = false;
     m_canvas->setItem(keyLabel3, label);
@@ -170,24 +158,24 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Command2_Click()
 {
-    designfiles::stopLoad(*this);
+    designprocedures::stopLoad(*this);
     m_store.clear();
-    m_text2->setPlainText(QString());
+    m_text2->setNote(QString());
 }
 
 void Form1::Command3_Click()
 {
-    designfiles::save(*this);
+    designprocedures::save(*this);
 }
 
 void Form1::Command4_Click()
 {
-    designfiles::load(*this);
+    designprocedures::load(*this);
 }
 
 void Form1::Command5_Click()
 {
-    designfiles::remove(*this);
+    designprocedures::remove(*this);
 }
 
 void Form1::Label1_Click()

@@ -2,12 +2,12 @@
 
 #include "canvas/canvasview.h"
 #include "canvas/dragcontroller.h"
+#include "canvas/notebox.h"
 #include "canvas/tilestore.h"
 
 #include <QWidget>
 
 class QCheckBox;
-class QPlainTextEdit;
 class QPushButton;
 class DesignLoad;
 
@@ -34,11 +34,12 @@ public:
 
     void Form_Load();
 
-    // Public procedures, called by the Files window too.
-    void Command5_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
+    // Public procedures, called by the Files window too. No control of this
+    // window bears the names of the three design-file procedures.
+    void Command5_Click(); // deletes the design selected in the Files window, after a question
+    void Command2_Click(); // clears the canvas and the note; the clear button's click too
+    void Command3_Click(); // saves the canvas under the name in the Files window's name box
+    void Command4_Click(); // clears the canvas and loads the design selected in the Files window
 
     // Event handlers of the window's controls; public so the wiring can be tested.
     void Form_DragDrop(const DragSource &source, float X, float Y);
@@ -53,7 +54,7 @@ public:
     QPushButton *command1() const { return m_command1; }
     QPushButton *command2() const { return m_command2; }
     QCheckBox *check1() const { return m_check1; }
-    QPlainTextEdit *text2() const { return m_text2; }
+    NoteBox *text2() const { return m_text2; }
     float grabX() const { return m_grabX; }
     float grabY() const { return m_grabY; }
     qint16 gridStepX() const { return m_gridStepX; }
@@ -93,7 +94,7 @@ private:
     TileStore m_store;
     CanvasView *m_canvas = nullptr;
     DragController *m_drag = nullptr;
-    QPlainTextEdit *m_text2 = nullptr;
+    NoteBox *m_text2 = nullptr;
     QPushButton *m_command2 = nullptr;
     QCheckBox *m_check1 = nullptr;
     QPushButton *m_command1 = nullptr;

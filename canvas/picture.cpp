@@ -1,6 +1,7 @@
 #include "canvas/picture.h"
 
-#include <QCoreApplication>
+#include "app/filereason.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -26,18 +27,30 @@ bool isOpaque(const QImage &image)
 
 QImage load(const QString &path, QString *error)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    auto refuse = [error](const QString &why) {
         if (error)
-            *error = QCoreApplication::translate("picture", "файл не найден");
-        return {};
-    }
+            *error = why;
+        return QImage();
+    };
+    const QString missing = App::missingFileReason(QFileInfo(path));
+    if (!missing.isEmpty())
+        return refuse(missing);
     QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.width() > maxSide || size.height() > maxSide || qint64(size.width()) * size.height() > maxPixels)
+        return refuse(
+            QStringLiteral("рисунок слишком велик (%1 × %2 точек)").arg(size.width()).arg(size.height()));
     QImage image = reader.read();
     if (image.isNull()) {
-        if (error)
-            *error = reader.errorString();
-        return {};
+        switch (reader.error()) {
+        case QImageReader::UnsupportedFormatError:
+        case QImageReader::InvalidDataError:
+            return refuse(QStringLiteral("это не рисунок известного вида"));
+        case QImageReader::DeviceError:
+            return refuse(QStringLiteral("не удалось прочитать файл"));
+        default:
+            return refuse(reader.errorString());
+        }
     }
     return image.convertToFormat(
         isOpaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);

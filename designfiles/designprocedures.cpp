@@ -1,22 +1,40 @@
 #include "designfiles/designprocedures.h"
 
 #include "app/application.h"
+#include "app/filereason.h"
 #include "app/forms.h"
 #include "canvas/form1.h"
-#include "designfiles/designcodec.h"
+#include "canvas/notebox.h"
+#include "designfiles/designhost.h"
 #include "designfiles/designload.h"
+#include "designfiles/designsave.h"
 #include "designfiles/filelistbox.h"
 #include "designfiles/form2.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSaveFile>
 
-namespace designfiles {
+namespace designprocedures {
 
 namespace {
+
+// The main window as the load and the save see it.
+class WindowHost : public DesignHost
+{
+public:
+    explicit WindowHost(Form1 &form)
+        : m_form(form)
+    { }
+    QString note() const override { return m_form.text2()->note(); }
+    void setNote(const QString &note) override { m_form.text2()->setNote(note); }
+    void setProgressCaption(const QString &caption) override { m_form.setLabel3Caption(caption); }
+    void setProgressVisible(bool visible) override { m_form.setLabel3Visible(visible); }
+    void showMessage(const QString &text) override { App::message(text); }
+
+private:
+    Form1 &m_form;
+};
 
 bool refusedWhileLoading(Form1 &form)
 {
@@ -26,11 +44,15 @@ bool refusedWhileLoading(Form1 &form)
     return true;
 }
 
-// The design folder is the only place a save writes to.
-bool isPlainName(const QString &name)
+// Why a name cannot name a file of the design folder, or an empty string.
+// ".txt" follows the name, so "." and ".." are ordinary (hidden) names.
+QString nameProblem(const QString &name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0))
-        && name != QLatin1String(".") && name != QLatin1String("..");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("в нём не может быть нулевого знака");
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QStringLiteral("в нём не может быть знаков \"/\" и \"\\\"");
+    return {};
 }
 
 } // namespace
@@ -50,41 +72,18 @@ void save(Form1 &form)
         App::message(QStringLiteral("введите имя файла"));
         return;
     }
-    if (!isPlainName(name)) {
-        App::message(
-            QStringLiteral("Имя \"%1\" не годится для файла: в нём не может быть знаков \"/\" и \"\\\".")
-                .arg(name));
+    const QString problem = nameProblem(name);
+    if (!problem.isEmpty()) {
+        App::message(QStringLiteral("Имя \"%1\" не годится для файла: %2.").arg(name, problem));
         return;
     }
 
-    QDir().mkpath(App::designFolder());
-    const QString path = App::joinPath(App::designFolder(), name + QStringLiteral(".txt"));
-    // Written aside and put in place whole, so a failed save never spoils an earlier design.
-    QSaveFile file(path);
-    QString error;
-    if (file.open(QIODevice::WriteOnly)) {
-        designfile::DesignWriter writer(&file);
-        writer.writeTileCount(store.tileCount());
-        for (int i = 1; i <= store.tileCount(); ++i) {
-            const TileStore::Tile &tile = store.element(i);
-            writer.writeTile(tile.left, tile.top, tile.tag);
-        }
-        writer.writeHistoryLength(store.orderCount());
-        for (int k = 1; k <= store.orderCount(); ++k)
-            writer.writeEntry(store.orderEntry(k));
-        writer.writeNote(form.text2()->toPlainText());
-        // A failed flush must stop the commit: the rename would put a cut file in place.
-        if (!writer.ok())
-            error = writer.errorString();
-        else if (!file.flush() || !file.commit())
-            error = file.errorString();
-    } else {
-        error = file.errorString();
-    }
-    if (!error.isEmpty()) {
-        file.cancelWriting();
+    const QString folder = App::designFolder();
+    QDir().mkpath(folder);
+    const QString error
+        = designsave::write(folder, designsave::designFile(folder, name), store, WindowHost(form).note());
+    if (!error.isEmpty())
         App::message(QStringLiteral("Рисунок \"%1\" не сохранён: %2").arg(name, error));
-    }
     files->file1()->refresh();
 }
 
@@ -100,7 +99,13 @@ void load(Form1 &form)
         return;
     }
     files->text1()->setText(fileName.left(fileName.size() - 4));
-    DesignLoad(form, fileName).run();
+    const Forms::UnloadHold hold;
+    WindowHost host(form);
+    DesignLoad load(form.store(), host, App::joinPath(App::designFolder(), fileName), fileName);
+    form.setActiveLoad(&load);
+    load.run();
+    if (form.activeLoad() == &load)
+        form.setActiveLoad(nullptr);
 }
 
 void remove(Form1 &form)
@@ -117,19 +122,25 @@ void remove(Form1 &form)
     if (App::message(QStringLiteral("Уверены что хотите удалить файл ") + fileName, App::Buttons::OkCancel)
         != App::Answer::Ok)
         return;
-    // Only a file is ever deleted, never a folder.
+    // Only a file is ever deleted, never a folder; a link goes, not what it leads to.
     QFile file(path);
-    if (!QFileInfo(path).isFile())
-        App::message(QStringLiteral("Не удалось удалить файл \"%1\": его больше нет.").arg(fileName));
-    else if (!file.remove())
-        App::message(QStringLiteral("Не удалось удалить файл \"%1\": %2").arg(fileName, file.errorString()));
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.isFile()) {
+        App::message(
+            QStringLiteral("Не удалось удалить файл \"%1\": %2").arg(fileName, App::missingFileReason(info)));
+    } else if (!file.remove()) {
+        App::message(
+            QStringLiteral("Не удалось удалить файл \"%1\": %2").arg(fileName, App::fileReason(file)));
+    }
     files->file1()->refresh();
 }
 
 void stopLoad(Form1 &form)
 {
-    if (DesignLoad *load = form.activeLoad())
+    if (DesignLoad *load = form.activeLoad()) {
+        form.setActiveLoad(nullptr);
         load->abort();
+    }
 }
 
-} // namespace designfiles
+} // namespace designprocedures

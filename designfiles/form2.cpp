@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "app/forms.h"
+#include "app/graphicalbutton.h"
+#include "app/systemcolors.h"
 #include "app/twips.h"
 #include "canvas/form1.h"
 #include "designfiles/filelistbox.h"
@@ -13,18 +15,10 @@
 
 namespace {
 
-// The system colour of the darkest shadow of three-dimensional elements.
-const QColor darkShadow(105, 105, 105);
-
 QPushButton *graphicalButton(const QString &caption, QWidget *parent)
 {
-    auto *button = new QPushButton(caption, parent);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, darkShadow);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    button->setPalette(palette);
-    button->setAutoDefault(false);
-    return button;
+    // In the colour of the darkest shadow of three-dimensional elements.
+    return new GraphicalButton(caption, SystemColors::darkShadow, parent);
 }
 
 } // namespace
@@ -34,6 +28,7 @@ Form2::Form2()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Файлы"));
     setWindowIcon(Forms::applicationIcon());
+    setFont(App::font());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     resize(twips::toPixels(2175), twips::toPixels(4665));

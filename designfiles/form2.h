@@ -30,10 +30,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void File1_DblClick();
+    void Command3_Click(); // "Сохранить": the main window's save
+    void Command4_Click(); // "Загрузить": the main window's clear, then its load
+    void Command5_Click(); // "Удалить": the main window's delete
+    void File1_DblClick(); // loads as "Загрузить" does
 
     QImage m_background;
     QLabel *m_label5 = nullptr;

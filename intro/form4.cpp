@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/forms.h"
 #include "app/twips.h"
+#include "canvas/form1.h"
 #include "movie/shockwaveflash.h"
 
 Form4::Form4()
@@ -28,6 +29,9 @@ void Form4::Form_Load()
 
 void Form4::ShockwaveFlash1_FSCommand(const QString &, const QString &)
 {
-    Forms::showMain();
+    // Only a command that finds the main window not yet up leads on. A later
+    // one would raise it over whatever the user is working in.
+    if (!Forms::isForm1Loaded() || !Forms::form1()->isVisible())
+        Forms::showMain();
     hide();
 }

@@ -18,6 +18,7 @@ ShockwaveFlash::ShockwaveFlash(QWidget *parent, const Settings &settings)
         m_player->setBackgroundOverride(background);
     m_player->setGeometry(rect());
     connect(m_player, &SwfPlayerWidget::commandRaised, this, &ShockwaveFlash::FSCommand);
+    connect(m_player, &SwfPlayerWidget::failed, this, &ShockwaveFlash::movieFailed);
     if (!m_settings.Movie.isEmpty())
         setMovie(m_settings.Movie);
 }
@@ -43,9 +44,15 @@ void ShockwaveFlash::setMovie(const QString &path)
         file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     SwfReader reader;
     std::shared_ptr<const SwfMovie> parsed = file.isEmpty() ? nullptr : reader.readFile(file);
+    QString reason = file.isEmpty() ? QStringLiteral("No movie is set") : reader.errorString();
+    // A damaged movie would play as a blank or a fragment that never gets to
+    // its command: it is refused like a missing one.
+    if (parsed && !parsed->isPlayable()) {
+        reason = QStringLiteral("The movie is damaged: %1").arg(parsed->faults.first());
+        parsed.reset();
+    }
     m_player->setMovie(parsed);
     if (!parsed) {
-        const QString reason = file.isEmpty() ? QStringLiteral("No movie is set") : reader.errorString();
         QTimer::singleShot(0, this, [this, reason] { emit movieFailed(reason); });
     }
 }

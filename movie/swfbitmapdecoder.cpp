@@ -19,19 +19,36 @@ QByteArray cleanJpeg(const QByteArray &data)
     return out;
 }
 
+// The size an image's header gives, if it is one worth decoding.
+QSize plausibleSize(QImageReader &reader, qsizetype bytes)
+{
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    // Images compress well, but not without bound.
+    const qint64 plausible = qMax<qint64>(512 * 512, qint64(bytes) * 1024);
+    if (pixels > SwfBitmapDecoder::maxPixels || pixels > plausible)
+        return {};
+    return size;
+}
+
+QSize imageSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return plausibleSize(reader, bytes.size());
+}
+
 QImage readImage(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    const qint64 pixels = qint64(size.width()) * size.height();
-    // Images compress well, but not without bound.
-    const qint64 plausible = qMax<qint64>(512 * 512, qint64(bytes.size()) * 1024);
-    if (pixels > SwfBitmapDecoder::maxPixels || pixels > plausible)
+    if (plausibleSize(reader, bytes.size()).isEmpty())
         return {};
     QImage image = reader.read();
     if (image.isNull())
@@ -39,13 +56,115 @@ QImage readImage(const QByteArray &bytes)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QByteArray joinedJpeg(const QByteArray &data, const QByteArray &tables)
+{
+    if (!tables.isEmpty() && data.startsWith("\xFF\xD8"))
+        return cleanJpeg(tables + data);
+    return cleanJpeg(data);
+}
+
+// Where the pixels of a lossless bitmap lie and how many bytes they inflate to.
+struct LosslessLayout
+{
+    int format = 0;
+    int width = 0;
+    int height = 0;
+    int tableSize = 0;
+    qsizetype offset = 5;
+    qsizetype rowBytes = 0;
+    qsizetype tableBytes = 0;
+    qsizetype expected = 0;
+    bool valid = false;
+};
+
+LosslessLayout losslessLayout(const QByteArray &body, bool withAlpha)
+{
+    LosslessLayout l;
+    if (body.size() < 5)
+        return l;
+    const uchar *p = reinterpret_cast<const uchar *>(body.constData());
+    l.format = p[0];
+    l.width = p[1] | (p[2] << 8);
+    l.height = p[3] | (p[4] << 8);
+    if (l.width == 0 || l.height == 0 || qint64(l.width) * l.height > SwfBitmapDecoder::maxPixels)
+        return l;
+    switch (l.format) {
+    case 3:
+        if (body.size() < 6)
+            return l;
+        l.tableSize = p[5] + 1;
+        l.offset = 6;
+        l.rowBytes = (l.width + 3) & ~3;
+        break;
+    case 4:
+        if (withAlpha)
+            return l;
+        l.rowBytes = (qsizetype(l.width) * 2 + 3) & ~qsizetype(3);
+        break;
+    case 5:
+        l.rowBytes = qsizetype(l.width) * 4;
+        break;
+    default:
+        return l;
+    }
+    l.tableBytes = qsizetype(l.tableSize) * (withAlpha ? 4 : 3);
+    l.expected = l.tableBytes + l.rowBytes * l.height;
+    l.valid = l.expected <= swfzlib::plausibleLimit(body.size() - l.offset);
+    return l;
+}
+
 } // namespace
+
+SwfBitmap SwfBitmapDecoder::jpeg(const QByteArray &data, const QByteArray &tables)
+{
+    SwfBitmap bitmap;
+    bitmap.format = SwfBitmap::Format::Jpeg;
+    bitmap.data = joinedJpeg(data, tables);
+    bitmap.pixels = imageSize(bitmap.data);
+    return bitmap;
+}
+
+SwfBitmap SwfBitmapDecoder::jpegWithAlpha(const QByteArray &image, const QByteArray &alpha)
+{
+    SwfBitmap bitmap;
+    bitmap.format = SwfBitmap::Format::JpegWithAlpha;
+    bitmap.data = image;
+    bitmap.alpha = alpha;
+    bitmap.pixels = imageSize(cleanJpeg(image));
+    return bitmap;
+}
+
+SwfBitmap SwfBitmapDecoder::lossless(const QByteArray &body, bool withAlpha)
+{
+    SwfBitmap bitmap;
+    bitmap.format = withAlpha ? SwfBitmap::Format::LosslessWithAlpha : SwfBitmap::Format::Lossless;
+    bitmap.data = body;
+    const LosslessLayout layout = losslessLayout(body, withAlpha);
+    if (layout.valid)
+        bitmap.pixels = QSize(layout.width, layout.height);
+    return bitmap;
+}
+
+QImage SwfBitmapDecoder::decode(const SwfBitmap &bitmap)
+{
+    if (bitmap.isNull())
+        return {};
+    switch (bitmap.format) {
+    case SwfBitmap::Format::Jpeg:
+        return readImage(bitmap.data);
+    case SwfBitmap::Format::JpegWithAlpha:
+        return decodeJpegWithAlpha(bitmap.data, bitmap.alpha);
+    case SwfBitmap::Format::Lossless:
+        return decodeLossless(bitmap.data, false);
+    case SwfBitmap::Format::LosslessWithAlpha:
+        return decodeLossless(bitmap.data, true);
+    }
+    return {};
+}
 
 QImage SwfBitmapDecoder::decodeJpeg(const QByteArray &data, const QByteArray &tables)
 {
-    if (!tables.isEmpty() && data.startsWith("\xFF\xD8"))
-        return readImage(cleanJpeg(tables + data));
-    return readImage(cleanJpeg(data));
+    return readImage(joinedJpeg(data, tables));
 }
 
 QImage SwfBitmapDecoder::decodeJpegWithAlpha(const QByteArray &imageData, const QByteArray &alpha)
@@ -71,42 +190,19 @@ QImage SwfBitmapDecoder::decodeJpegWithAlpha(const QByteArray &imageData, const 
 
 QImage SwfBitmapDecoder::decodeLossless(const QByteArray &body, bool withAlpha)
 {
-    if (body.size() < 5)
+    const LosslessLayout layout = losslessLayout(body, withAlpha);
+    if (!layout.valid)
         return {};
-    const uchar *p = reinterpret_cast<const uchar *>(body.constData());
-    const int format = p[0];
-    const int width = p[1] | (p[2] << 8);
-    const int height = p[3] | (p[4] << 8);
-    if (width == 0 || height == 0 || qint64(width) * height > maxPixels)
-        return {};
-    qsizetype offset = 5;
-    int tableSize = 0;
-    qsizetype rowBytes = 0;
-    switch (format) {
-    case 3:
-        if (body.size() < 6)
-            return {};
-        tableSize = p[5] + 1;
-        offset = 6;
-        rowBytes = (width + 3) & ~3;
-        break;
-    case 4:
-        if (withAlpha)
-            return {};
-        rowBytes = (qsizetype(width) * 2 + 3) & ~qsizetype(3);
-        break;
-    case 5:
-        rowBytes = qsizetype(width) * 4;
-        break;
-    default:
-        return {};
-    }
+    const int format = layout.format;
+    const int width = layout.width;
+    const int height = layout.height;
+    const int tableSize = layout.tableSize;
+    const qsizetype rowBytes = layout.rowBytes;
+    const qsizetype tableBytes = layout.tableBytes;
+    const qsizetype expected = layout.expected;
     const int entrySize = withAlpha ? 4 : 3;
-    const qsizetype tableBytes = qsizetype(tableSize) * entrySize;
-    const qsizetype expected = tableBytes + rowBytes * height;
+    const qsizetype offset = layout.offset;
     const qsizetype compressed = body.size() - offset;
-    if (expected > swfzlib::plausibleLimit(compressed))
-        return {};
     QByteArray data = swfzlib::inflate(body.constData() + offset, compressed, expected);
     if (data.size() < tableBytes)
         return {};

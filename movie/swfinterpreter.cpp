@@ -359,12 +359,12 @@ void SwfInterpreter::execute(Context &ctx)
         }
         if (ctx.pc >= ctx.end)
             break;
-        const int code = quint8(ctx.code[ctx.pc]);
-        if (code == 0)
+        const quint8 code = quint8(ctx.code[ctx.pc]);
+        if (SwfAction(code) == SwfAction::End)
             break;
         qsizetype payloadStart = ctx.pc + 1;
         qsizetype length = 0;
-        if (code >= 0x80) {
+        if (code >= swfActionWithPayload) {
             if (ctx.pc + 3 > ctx.end)
                 break;
             length = quint8(ctx.code[ctx.pc + 1]) | (quint8(ctx.code[ctx.pc + 2]) << 8);
@@ -375,7 +375,7 @@ void SwfInterpreter::execute(Context &ctx)
         const qsizetype next = payloadStart + length;
         SwfBitReader payload(ctx.code, payloadStart, next);
         ctx.pc = next;
-        if (!step(ctx, code, payload, next))
+        if (!step(ctx, SwfAction(code), payload, next))
             break;
     }
 }
@@ -716,111 +716,115 @@ SwfValue SwfInterpreter::construct(const SwfValue &constructor, const QList<SwfV
     return SwfValue::fromObject(o);
 }
 
-bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype next)
+QList<SwfValue> SwfInterpreter::popArgs(Context &ctx)
+{
+    const double count = pop(ctx).toNumber(m_version);
+    QList<SwfValue> args;
+    const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size())));
+    for (qsizetype i = 0; i < n; ++i)
+        args.append(pop(ctx));
+    return args;
+}
+
+void SwfInterpreter::pushNumber(Context &ctx, double d)
+{
+    push(ctx, SwfValue::fromNumber(d));
+}
+
+void SwfInterpreter::pushBoolean(Context &ctx, bool b)
+{
+    // Before version 5 comparisons give numbers.
+    if (m_version < 5)
+        pushNumber(ctx, b ? 1 : 0);
+    else
+        push(ctx, SwfValue::fromBool(b));
+}
+
+bool SwfInterpreter::jumpBy(Context &ctx, qsizetype next, int offset)
+{
+    const qsizetype to = next + offset;
+    if (to < 0 || to > ctx.end)
+        return false;
+    ctx.pc = to;
+    return true;
+}
+
+bool SwfInterpreter::step(Context &ctx, SwfAction action, SwfBitReader &p, qsizetype next)
+{
+    Flow flow = timelineAction(ctx, action, p);
+    if (flow == Flow::NotMine)
+        flow = stackAction(ctx, action, p, next);
+    if (flow == Flow::NotMine)
+        flow = arithmeticAction(ctx, action);
+    if (flow == Flow::NotMine)
+        flow = objectAction(ctx, action);
+    if (flow == Flow::NotMine)
+        flow = functionAction(ctx, action, p, next);
+    // An action not known here is skipped by its length.
+    return flow != Flow::Stop;
+}
+
+SwfInterpreter::Flow SwfInterpreter::timelineAction(Context &ctx, SwfAction action, SwfBitReader &p)
 {
     const int v = m_version;
     SwfClip *clip = targetClip(ctx);
-    auto popArgs = [&]() {
-        const double count = pop(ctx).toNumber(v);
-        QList<SwfValue> args;
-        const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size())));
-        for (qsizetype i = 0; i < n; ++i)
-            args.append(pop(ctx));
-        return args;
-    };
-    auto num = [&](double d) { push(ctx, SwfValue::fromNumber(d)); };
-    auto boolean = [&](bool b) {
-        // Before version 5 comparisons give numbers.
-        if (v < 5)
-            num(b ? 1 : 0);
-        else
-            push(ctx, SwfValue::fromBool(b));
-    };
-    auto jumpBy = [&](int offset) {
-        const qsizetype to = next + offset;
-        if (to < 0 || to > ctx.end)
-            return false;
-        ctx.pc = to;
-        return true;
-    };
-
-    switch (code) {
-    // Timeline control
-    case 0x04: // NextFrame
+    switch (action) {
+    case SwfAction::NextFrame:
         if (clip) {
             m_host->gotoFrame(clip, clip->currentFrame + 1);
             m_host->setPlaying(clip, false);
         }
         break;
-    case 0x05: // PreviousFrame
+    case SwfAction::PreviousFrame:
         if (clip) {
             m_host->gotoFrame(clip, clip->currentFrame - 1);
             m_host->setPlaying(clip, false);
         }
         break;
-    case 0x06: // Play
+    case SwfAction::Play:
         if (clip)
             m_host->setPlaying(clip, true);
         break;
-    case 0x07: // Stop
+    case SwfAction::Stop:
         if (clip)
             m_host->setPlaying(clip, false);
         break;
-    case 0x08: // ToggleQuality
-    case 0x09: // StopSounds
+    case SwfAction::ToggleQuality:
+    case SwfAction::StopSounds:
         break;
-    case 0x81: { // GotoFrame
+    case SwfAction::GotoFrame: {
         const int frame = p.u16();
         if (clip)
             m_host->gotoFrame(clip, frame);
         break;
     }
-    case 0x8C: { // GoToLabel
+    case SwfAction::GoToLabel: {
         const QString label = text(p.cstring());
         const int frame = frameFor(clip, SwfValue::fromString(label));
         if (clip && frame >= 0)
             m_host->gotoFrame(clip, frame);
         break;
     }
-    case 0x9F: { // GotoFrame2
-        const quint8 flags = p.u8();
-        const int bias = (flags & 0x02) ? p.u16() : 0;
-        const SwfValue frame = pop(ctx);
-        SwfClip *target = clip;
-        SwfValue which = frame;
-        if (frame.isString()) {
-            const qsizetype colon = frame.string.lastIndexOf(QLatin1Char(':'));
-            if (colon >= 0) {
-                target = resolvePath(clip, frame.string.left(colon));
-                which = SwfValue::fromString(frame.string.mid(colon + 1));
-            }
-        }
-        int index = frameFor(target, which);
-        if (index >= 0 && !which.isString())
-            index += bias;
-        if (target && index >= 0)
-            m_host->gotoFrame(target, index);
-        if (target)
-            m_host->setPlaying(target, flags & 0x01);
+    case SwfAction::GotoFrame2:
+        gotoFrame2(ctx, p);
         break;
-    }
-    case 0x8A: // WaitForFrame: every frame is loaded
+    case SwfAction::WaitForFrame: // every frame is loaded
         p.u16();
         p.u8();
         break;
-    case 0x8D: // WaitForFrame2
+    case SwfAction::WaitForFrame2:
         pop(ctx);
         break;
-    case 0x8B: { // SetTarget
+    case SwfAction::SetTarget: {
         const QString path = text(p.cstring());
         if (path.isEmpty()) {
             ctx.targetObject = ctx.originalTarget;
-        } else if (SwfClip *c = resolvePath(targetClip(ctx) ? targetClip(ctx) : m_host->rootClip(), path)) {
+        } else if (SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), path)) {
             ctx.targetObject = objectFor(c);
         }
         break;
     }
-    case 0x20: { // SetTarget2
+    case SwfAction::SetTarget2: {
         const SwfValue target = pop(ctx);
         if (target.isObject() && target.object->clip) {
             ctx.targetObject = target.object;
@@ -833,103 +837,99 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x83: { // GetURL
+    case SwfAction::GetUrl: {
         const QString url = text(p.cstring());
         const QString target = text(p.cstring());
         m_host->getUrl(url, target);
         break;
     }
-    case 0x9A: { // GetURL2
+    case SwfAction::GetUrl2: {
         p.u8();
         const SwfValue target = pop(ctx);
         const SwfValue url = pop(ctx);
         m_host->getUrl(url.toString(v), target.toString(v));
         break;
     }
-    case 0x9E: { // Call: run a frame's actions
-        const SwfValue frame = pop(ctx);
-        const int index = frameFor(clip, frame);
-        if (clip && index >= 0 && index < clip->frameCount() && m_depth < maxCallDepth) {
-            const SwfTimeline *timeline = clip->timeline();
-            ++m_depth;
-            for (const SwfFrameTag &tag : timeline->frames[index].tags) {
-                if (tag.kind == SwfFrameTag::Kind::Actions) {
-                    Context inner;
-                    inner.code = tag.actions;
-                    inner.end = tag.actions.size();
-                    inner.targetObject = ctx.targetObject;
-                    inner.originalTarget = ctx.targetObject;
-                    inner.self = ctx.targetObject;
-                    execute(inner);
-                }
-            }
-            --m_depth;
-        }
+    case SwfAction::Call:
+        callFrame(ctx, pop(ctx));
         break;
+    default:
+        return Flow::NotMine;
     }
+    return Flow::Next;
+}
 
-    // Stack and values
-    case 0x96: { // Push
-        while (!p.atEnd() && !p.overrun()) {
-            const int type = p.u8();
-            switch (type) {
-            case 0:
-                push(ctx, SwfValue::fromString(text(p.cstring())));
-                break;
-            case 1:
-                num(p.f32());
-                break;
-            case 2:
-                push(ctx, SwfValue::null());
-                break;
-            case 3:
-                push(ctx, SwfValue());
-                break;
-            case 4: {
-                const int reg = p.u8();
-                if (ctx.registers)
-                    push(ctx, ctx.registers->value(reg));
-                else
-                    push(ctx, reg < 4 ? m_globalRegisters[reg] : SwfValue());
-                break;
-            }
-            case 5:
-                push(ctx, SwfValue::fromBool(p.u8() != 0));
-                break;
-            case 6:
-                num(p.f64swapped());
-                break;
-            case 7:
-                num(double(qint32(p.u32())));
-                break;
-            case 8:
-                push(ctx, SwfValue::fromString(ctx.constants.value(p.u8())));
-                break;
-            case 9:
-                push(ctx, SwfValue::fromString(ctx.constants.value(p.u16())));
-                break;
-            default:
-                return true; // unknown type: the rest of this push is lost
-            }
+void SwfInterpreter::gotoFrame2(Context &ctx, SwfBitReader &p)
+{
+    SwfClip *clip = targetClip(ctx);
+    const quint8 flags = p.u8();
+    const int bias = (flags & 0x02) ? p.u16() : 0;
+    const SwfValue frame = pop(ctx);
+    SwfClip *target = clip;
+    SwfValue which = frame;
+    if (frame.isString()) {
+        const qsizetype colon = frame.string.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            target = resolvePath(clip, frame.string.left(colon));
+            which = SwfValue::fromString(frame.string.mid(colon + 1));
         }
-        break;
     }
-    case 0x17:
+    int index = frameFor(target, which);
+    if (index >= 0 && !which.isString())
+        index += bias;
+    if (target && index >= 0)
+        m_host->gotoFrame(target, index);
+    if (target)
+        m_host->setPlaying(target, flags & 0x01);
+}
+
+// The Call action: a frame's actions run as a subroutine of this block.
+void SwfInterpreter::callFrame(Context &ctx, const SwfValue &frame)
+{
+    SwfClip *clip = targetClip(ctx);
+    const int index = frameFor(clip, frame);
+    if (!clip || index < 0 || index >= clip->frameCount() || m_depth >= maxCallDepth)
+        return;
+    const SwfTimeline *timeline = clip->timeline();
+    ++m_depth;
+    for (const SwfFrameTag &tag : timeline->frames[index].tags) {
+        if (tag.kind == SwfFrameTag::Kind::Actions) {
+            Context inner;
+            inner.code = tag.actions;
+            inner.end = tag.actions.size();
+            inner.targetObject = ctx.targetObject;
+            inner.originalTarget = ctx.targetObject;
+            inner.self = ctx.targetObject;
+            execute(inner);
+        }
+    }
+    --m_depth;
+}
+
+SwfInterpreter::Flow SwfInterpreter::stackAction(
+    Context &ctx, SwfAction action, SwfBitReader &p, qsizetype next)
+{
+    const int v = m_version;
+    switch (action) {
+    case SwfAction::Push:
+        pushValues(ctx, p);
+        break;
+    case SwfAction::Pop:
         pop(ctx);
-        break; // Pop
-    case 0x4C: { // PushDuplicate
+        break;
+    case SwfAction::PushDuplicate: {
         const SwfValue top = ctx.stack.isEmpty() ? SwfValue() : ctx.stack.last();
         push(ctx, top);
         break;
     }
-    case 0x4D: { // StackSwap
+    case SwfAction::StackSwap: {
         const SwfValue a = pop(ctx);
         const SwfValue b = pop(ctx);
         push(ctx, a);
         push(ctx, b);
         break;
     }
-    case 0x88: { // ConstantPool
+    case SwfAction::ConstantPool: {
         const int count = p.u16();
         QStringList pool;
         for (int i = 0; i < count && !p.atEnd(); ++i)
@@ -937,7 +937,7 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         ctx.constants = pool;
         break;
     }
-    case 0x87: { // StoreRegister
+    case SwfAction::StoreRegister: {
         const int reg = p.u8();
         const SwfValue top = ctx.stack.isEmpty() ? SwfValue() : ctx.stack.last();
         if (ctx.registers) {
@@ -948,219 +948,122 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
+    case SwfAction::GetTime:
+        pushNumber(ctx, m_host->timeMs());
+        break;
+    case SwfAction::Trace:
+        m_host->trace(pop(ctx).toString(v));
+        break;
+    case SwfAction::Jump:
+        return jumpBy(ctx, next, p.s16()) ? Flow::Next : Flow::Stop;
+    case SwfAction::If: {
+        const int offset = p.s16();
+        if (pop(ctx).toBoolean(v))
+            return jumpBy(ctx, next, offset) ? Flow::Next : Flow::Stop;
+        break;
+    }
+    default:
+        return Flow::NotMine;
+    }
+    return Flow::Next;
+}
 
-    // Arithmetic and logic
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D: { // Add, Subtract, Multiply, Divide
+void SwfInterpreter::pushValues(Context &ctx, SwfBitReader &p)
+{
+    while (!p.atEnd() && !p.overrun()) {
+        const int type = p.u8();
+        switch (type) {
+        case 0:
+            push(ctx, SwfValue::fromString(text(p.cstring())));
+            break;
+        case 1:
+            pushNumber(ctx, p.f32());
+            break;
+        case 2:
+            push(ctx, SwfValue::null());
+            break;
+        case 3:
+            push(ctx, SwfValue());
+            break;
+        case 4: {
+            const int reg = p.u8();
+            if (ctx.registers)
+                push(ctx, ctx.registers->value(reg));
+            else
+                push(ctx, reg < 4 ? m_globalRegisters[reg] : SwfValue());
+            break;
+        }
+        case 5:
+            push(ctx, SwfValue::fromBool(p.u8() != 0));
+            break;
+        case 6:
+            pushNumber(ctx, p.f64swapped());
+            break;
+        case 7:
+            pushNumber(ctx, double(qint32(p.u32())));
+            break;
+        case 8:
+            push(ctx, SwfValue::fromString(ctx.constants.value(p.u8())));
+            break;
+        case 9:
+            push(ctx, SwfValue::fromString(ctx.constants.value(p.u16())));
+            break;
+        default:
+            return; // unknown type: the rest of this push is lost
+        }
+    }
+}
+
+SwfInterpreter::Flow SwfInterpreter::arithmeticAction(Context &ctx, SwfAction action)
+{
+    const int v = m_version;
+    switch (action) {
+    case SwfAction::Add:
+    case SwfAction::Subtract:
+    case SwfAction::Multiply:
+    case SwfAction::Divide: {
         const double b = pop(ctx).toNumber(v);
         const double a = pop(ctx).toNumber(v);
         double r = 0;
-        if (code == 0x0A)
+        if (action == SwfAction::Add)
             r = a + b;
-        else if (code == 0x0B)
+        else if (action == SwfAction::Subtract)
             r = a - b;
-        else if (code == 0x0C)
+        else if (action == SwfAction::Multiply)
             r = a * b;
         else
             r = (b == 0 && v < 5) ? nan() : a / b;
-        num(r);
+        pushNumber(ctx, r);
         break;
     }
-    case 0x0E: { // Equals
+    case SwfAction::Equals:
+    case SwfAction::Less: {
         const double b = pop(ctx).toNumber(v);
         const double a = pop(ctx).toNumber(v);
-        boolean(a == b);
+        pushBoolean(ctx, action == SwfAction::Equals ? a == b : a < b);
         break;
     }
-    case 0x0F: { // Less
-        const double b = pop(ctx).toNumber(v);
-        const double a = pop(ctx).toNumber(v);
-        boolean(a < b);
-        break;
-    }
-    case 0x10: { // And
+    case SwfAction::And:
+    case SwfAction::Or: {
         const bool b = pop(ctx).toBoolean(v);
         const bool a = pop(ctx).toBoolean(v);
-        boolean(a && b);
+        pushBoolean(ctx, action == SwfAction::And ? a && b : a || b);
         break;
     }
-    case 0x11: { // Or
-        const bool b = pop(ctx).toBoolean(v);
-        const bool a = pop(ctx).toBoolean(v);
-        boolean(a || b);
+    case SwfAction::Not:
+        pushBoolean(ctx, !pop(ctx).toBoolean(v));
         break;
-    }
-    case 0x12:
-        boolean(!pop(ctx).toBoolean(v));
-        break; // Not
-    case 0x13: { // StringEquals
-        const QString b = pop(ctx).toString(v);
-        const QString a = pop(ctx).toString(v);
-        boolean(a == b);
-        break;
-    }
-    case 0x29: { // StringLess
-        const QString b = pop(ctx).toString(v);
-        const QString a = pop(ctx).toString(v);
-        boolean(a < b);
-        break;
-    }
-    case 0x68: { // StringGreater
-        const QString b = pop(ctx).toString(v);
-        const QString a = pop(ctx).toString(v);
-        boolean(a > b);
-        break;
-    }
-    case 0x14:
-    case 0x31:
-        num(double(pop(ctx).toString(v).size()));
-        break; // StringLength
-    case 0x21: { // StringAdd
-        const QString b = pop(ctx).toString(v);
-        const QString a = pop(ctx).toString(v);
-        push(ctx, SwfValue::fromString(clampString(a + b)));
-        break;
-    }
-    case 0x15:
-    case 0x35: { // StringExtract
-        const double count = pop(ctx).toNumber(v);
-        const double index = pop(ctx).toNumber(v);
-        const QString s = pop(ctx).toString(v);
-        const qsizetype from = std::isnan(index) ? 0 : qsizetype(qBound(0.0, index - 1, double(s.size())));
-        const qsizetype n
-            = (std::isnan(count) || count < 0) ? s.size() : qsizetype(qMin(count, double(s.size())));
-        push(ctx, SwfValue::fromString(s.mid(from, n)));
-        break;
-    }
-    case 0x18: { // ToInteger
-        const double d = pop(ctx).toNumber(v);
-        num(std::isnan(d) ? 0 : std::trunc(d));
-        break;
-    }
-    case 0x32:
-    case 0x36: { // CharToAscii
-        const QString s = pop(ctx).toString(v);
-        num(s.isEmpty() ? 0 : s.at(0).unicode());
-        break;
-    }
-    case 0x33:
-    case 0x37: { // AsciiToChar
-        const double d = pop(ctx).toNumber(v);
-        push(ctx, SwfValue::fromString(QString(QChar(char16_t(qMax(0, indexFrom(d, 0x10000)))))));
-        break;
-    }
-    case 0x30: { // RandomNumber
-        const double max = pop(ctx).toNumber(v);
-        m_random = m_random * 1103515245u + 12345u;
-        const quint32 r = (m_random >> 8) & 0xFFFFFF;
-        num(max >= 1 && !std::isnan(max) ? double(r % quint32(qMin(max, 16777216.0))) : 0);
-        break;
-    }
-    case 0x34:
-        num(m_host->timeMs());
-        break; // GetTime
-    case 0x26:
-        m_host->trace(pop(ctx).toString(v));
-        break; // Trace
-    case 0x99: // Jump
-        return jumpBy(p.s16());
-    case 0x9D: { // If
-        const int offset = p.s16();
-        if (pop(ctx).toBoolean(v))
-            return jumpBy(offset);
-        break;
-    }
-
-    // Variables and properties
-    case 0x1C:
-        push(ctx, getVariable(ctx, pop(ctx).toString(v)));
-        break; // GetVariable
-    case 0x1D: { // SetVariable
-        const SwfValue value = pop(ctx);
-        setVariable(ctx, pop(ctx).toString(v), value);
-        break;
-    }
-    case 0x3C: { // DefineLocal
-        const SwfValue value = pop(ctx);
-        const QString name = pop(ctx).toString(v);
-        if (ctx.locals)
-            ctx.locals->insert(name, value);
-        else
-            setVariable(ctx, name, value);
-        break;
-    }
-    case 0x41: { // DefineLocal2
-        const QString name = pop(ctx).toString(v);
-        if (ctx.locals) {
-            if (!ctx.locals->contains(name))
-                ctx.locals->insert(name, SwfValue());
-        }
-        break;
-    }
-    case 0x22: { // GetProperty
-        const double index = pop(ctx).toNumber(v);
-        const QString target = pop(ctx).toString(v);
-        SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
-        const int i = indexFrom(index, int(std::size(propertyNames)));
-        bool found = false;
-        if (c && i >= 0)
-            push(ctx, clipProperty(c, QString::fromLatin1(propertyNames[i]), &found));
-        else
-            push(ctx, SwfValue());
-        break;
-    }
-    case 0x23: { // SetProperty
-        const SwfValue value = pop(ctx);
-        const double index = pop(ctx).toNumber(v);
-        const QString target = pop(ctx).toString(v);
-        SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
-        const int i = indexFrom(index, int(std::size(propertyNames)));
-        if (c && i >= 0)
-            setClipProperty(c, QString::fromLatin1(propertyNames[i]), value);
-        break;
-    }
-    case 0x24: // CloneSprite
-        pop(ctx);
-        pop(ctx);
-        pop(ctx);
-        break;
-    case 0x25:
-        pop(ctx);
-        break; // RemoveSprite
-    case 0x27: { // StartDrag
-        pop(ctx);
-        pop(ctx);
-        if (pop(ctx).toBoolean(v)) {
-            for (int i = 0; i < 4; ++i)
-                pop(ctx);
-        }
-        break;
-    }
-    case 0x28:
-        break; // EndDrag
-    case 0x45: { // TargetPath
-        const SwfValue o = pop(ctx);
-        if (o.isObject() && o.object->clip)
-            push(ctx, SwfValue::fromString(o.object->clip->targetPath()));
-        else
-            push(ctx, SwfValue());
-        break;
-    }
-
-    // Script version 5 and later
-    case 0x47: { // Add2
+    case SwfAction::Add2: {
         const SwfValue b = pop(ctx);
         const SwfValue a = pop(ctx);
         push(ctx, add(a, b));
         break;
     }
-    case 0x48:
-    case 0x67: { // Less2, Greater
+    case SwfAction::Less2:
+    case SwfAction::Greater: {
         SwfValue b = pop(ctx);
         SwfValue a = pop(ctx);
-        if (code == 0x67)
+        if (action == SwfAction::Greater)
             std::swap(a, b);
         if (a.isString() && b.isString()) {
             push(ctx, SwfValue::fromBool(a.string < b.string));
@@ -1174,116 +1077,274 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x49: { // Equals2
+    case SwfAction::Equals2: {
         const SwfValue b = pop(ctx);
         const SwfValue a = pop(ctx);
         push(ctx, SwfValue::fromBool(equals(a, b)));
         break;
     }
-    case 0x66: { // StrictEquals
+    case SwfAction::StrictEquals: {
         const SwfValue b = pop(ctx);
         const SwfValue a = pop(ctx);
         push(ctx, SwfValue::fromBool(a.type == b.type && equals(a, b)));
         break;
     }
-    case 0x3F: { // Modulo
+    case SwfAction::Modulo: {
         const double b = pop(ctx).toNumber(v);
         const double a = pop(ctx).toNumber(v);
-        num(std::fmod(a, b));
+        pushNumber(ctx, std::fmod(a, b));
         break;
     }
-    case 0x60:
-    case 0x61:
-    case 0x62:
-    case 0x63:
-    case 0x64:
-    case 0x65: { // bit operations
-        const qint32 b = pop(ctx).toInt32(v);
-        const qint32 a = pop(ctx).toInt32(v);
-        double r = 0;
-        switch (code) {
-        case 0x60:
-            r = a & b;
-            break;
-        case 0x61:
-            r = a | b;
-            break;
-        case 0x62:
-            r = a ^ b;
-            break;
-        case 0x63:
-            r = qint32(quint32(a) << (b & 31));
-            break;
-        case 0x64:
-            r = a >> (b & 31);
-            break;
-        default:
-            r = double(quint32(a) >> (b & 31));
-            break;
-        }
-        num(r);
+    case SwfAction::BitAnd:
+    case SwfAction::BitOr:
+    case SwfAction::BitXor:
+    case SwfAction::BitLShift:
+    case SwfAction::BitRShift:
+    case SwfAction::BitURShift:
+        bitOperation(ctx, action);
+        break;
+    case SwfAction::Increment:
+        pushNumber(ctx, pop(ctx).toNumber(v) + 1);
+        break;
+    case SwfAction::Decrement:
+        pushNumber(ctx, pop(ctx).toNumber(v) - 1);
+        break;
+    case SwfAction::ToInteger: {
+        const double d = pop(ctx).toNumber(v);
+        pushNumber(ctx, std::isnan(d) ? 0 : std::trunc(d));
         break;
     }
-    case 0x50:
-        num(pop(ctx).toNumber(v) + 1);
-        break; // Increment
-    case 0x51:
-        num(pop(ctx).toNumber(v) - 1);
-        break; // Decrement
-    case 0x4A:
-        num(pop(ctx).toNumber(v));
-        break; // ToNumber
-    case 0x4B:
+    case SwfAction::ToNumber:
+        pushNumber(ctx, pop(ctx).toNumber(v));
+        break;
+    case SwfAction::RandomNumber: {
+        const double max = pop(ctx).toNumber(v);
+        m_random = m_random * 1103515245u + 12345u;
+        const quint32 r = (m_random >> 8) & 0xFFFFFF;
+        pushNumber(ctx, max >= 1 && !std::isnan(max) ? double(r % quint32(qMin(max, 16777216.0))) : 0);
+        break;
+    }
+    default:
+        return stringAction(ctx, action);
+    }
+    return Flow::Next;
+}
+
+void SwfInterpreter::bitOperation(Context &ctx, SwfAction action)
+{
+    const qint32 b = pop(ctx).toInt32(m_version);
+    const qint32 a = pop(ctx).toInt32(m_version);
+    double r = 0;
+    switch (action) {
+    case SwfAction::BitAnd:
+        r = a & b;
+        break;
+    case SwfAction::BitOr:
+        r = a | b;
+        break;
+    case SwfAction::BitXor:
+        r = a ^ b;
+        break;
+    case SwfAction::BitLShift:
+        r = qint32(quint32(a) << (b & 31));
+        break;
+    case SwfAction::BitRShift:
+        r = a >> (b & 31);
+        break;
+    default:
+        r = double(quint32(a) >> (b & 31));
+        break;
+    }
+    pushNumber(ctx, r);
+}
+
+SwfInterpreter::Flow SwfInterpreter::stringAction(Context &ctx, SwfAction action)
+{
+    const int v = m_version;
+    switch (action) {
+    case SwfAction::StringEquals:
+    case SwfAction::StringLess:
+    case SwfAction::StringGreater: {
+        const QString b = pop(ctx).toString(v);
+        const QString a = pop(ctx).toString(v);
+        pushBoolean(ctx,
+            action == SwfAction::StringEquals     ? a == b
+                : action == SwfAction::StringLess ? a < b
+                                                  : a > b);
+        break;
+    }
+    case SwfAction::StringLength:
+    case SwfAction::MbStringLength:
+        pushNumber(ctx, double(pop(ctx).toString(v).size()));
+        break;
+    case SwfAction::StringAdd: {
+        const QString b = pop(ctx).toString(v);
+        const QString a = pop(ctx).toString(v);
+        push(ctx, SwfValue::fromString(clampString(a + b)));
+        break;
+    }
+    case SwfAction::StringExtract:
+    case SwfAction::MbStringExtract: {
+        const double count = pop(ctx).toNumber(v);
+        const double index = pop(ctx).toNumber(v);
+        const QString s = pop(ctx).toString(v);
+        const qsizetype from = std::isnan(index) ? 0 : qsizetype(qBound(0.0, index - 1, double(s.size())));
+        const qsizetype n
+            = (std::isnan(count) || count < 0) ? s.size() : qsizetype(qMin(count, double(s.size())));
+        push(ctx, SwfValue::fromString(s.mid(from, n)));
+        break;
+    }
+    case SwfAction::CharToAscii:
+    case SwfAction::MbCharToAscii: {
+        const QString s = pop(ctx).toString(v);
+        pushNumber(ctx, s.isEmpty() ? 0 : s.at(0).unicode());
+        break;
+    }
+    case SwfAction::AsciiToChar:
+    case SwfAction::MbAsciiToChar: {
+        const double d = pop(ctx).toNumber(v);
+        push(ctx, SwfValue::fromString(QString(QChar(char16_t(qMax(0, indexFrom(d, 0x10000)))))));
+        break;
+    }
+    case SwfAction::ToString:
         push(ctx, SwfValue::fromString(pop(ctx).toString(v)));
-        break; // ToString
-    case 0x44: { // TypeOf
-        const SwfValue a = pop(ctx);
-        QString t;
-        switch (a.type) {
-        case SwfValue::Type::Undefined:
-            t = QStringLiteral("undefined");
-            break;
-        case SwfValue::Type::Null:
-            t = QStringLiteral("null");
-            break;
-        case SwfValue::Type::Boolean:
-            t = QStringLiteral("boolean");
-            break;
-        case SwfValue::Type::Number:
-            t = QStringLiteral("number");
-            break;
-        case SwfValue::Type::String:
-            t = QStringLiteral("string");
-            break;
-        case SwfValue::Type::Object:
-            t = a.object->clip           ? QStringLiteral("movieclip")
-                : a.object->isFunction() ? QStringLiteral("function")
-                                         : QStringLiteral("object");
-            break;
-        }
-        push(ctx, SwfValue::fromString(t));
+        break;
+    case SwfAction::TypeOf:
+        push(ctx, SwfValue::fromString(typeOf(pop(ctx))));
+        break;
+    default:
+        return Flow::NotMine;
+    }
+    return Flow::Next;
+}
+
+QString SwfInterpreter::typeOf(const SwfValue &a)
+{
+    switch (a.type) {
+    case SwfValue::Type::Undefined:
+        return QStringLiteral("undefined");
+    case SwfValue::Type::Null:
+        return QStringLiteral("null");
+    case SwfValue::Type::Boolean:
+        return QStringLiteral("boolean");
+    case SwfValue::Type::Number:
+        return QStringLiteral("number");
+    case SwfValue::Type::String:
+        return QStringLiteral("string");
+    case SwfValue::Type::Object:
         break;
     }
-    case 0x4E: { // GetMember
+    return a.object->clip        ? QStringLiteral("movieclip")
+        : a.object->isFunction() ? QStringLiteral("function")
+                                 : QStringLiteral("object");
+}
+
+SwfInterpreter::Flow SwfInterpreter::objectAction(Context &ctx, SwfAction action)
+{
+    const int v = m_version;
+    SwfClip *clip = targetClip(ctx);
+    switch (action) {
+    case SwfAction::GetVariable:
+        push(ctx, getVariable(ctx, pop(ctx).toString(v)));
+        break;
+    case SwfAction::SetVariable: {
+        const SwfValue value = pop(ctx);
+        setVariable(ctx, pop(ctx).toString(v), value);
+        break;
+    }
+    case SwfAction::DefineLocal: {
+        const SwfValue value = pop(ctx);
+        const QString name = pop(ctx).toString(v);
+        if (ctx.locals)
+            ctx.locals->insert(name, value);
+        else
+            setVariable(ctx, name, value);
+        break;
+    }
+    case SwfAction::DefineLocal2: {
+        const QString name = pop(ctx).toString(v);
+        if (ctx.locals && !ctx.locals->contains(name))
+            ctx.locals->insert(name, SwfValue());
+        break;
+    }
+    case SwfAction::GetProperty: {
+        const double index = pop(ctx).toNumber(v);
+        const QString target = pop(ctx).toString(v);
+        SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
+        const int i = indexFrom(index, int(std::size(propertyNames)));
+        bool found = false;
+        if (c && i >= 0)
+            push(ctx, clipProperty(c, QString::fromLatin1(propertyNames[i]), &found));
+        else
+            push(ctx, SwfValue());
+        break;
+    }
+    case SwfAction::SetProperty: {
+        const SwfValue value = pop(ctx);
+        const double index = pop(ctx).toNumber(v);
+        const QString target = pop(ctx).toString(v);
+        SwfClip *c = resolvePath(clip ? clip : m_host->rootClip(), target);
+        const int i = indexFrom(index, int(std::size(propertyNames)));
+        if (c && i >= 0)
+            setClipProperty(c, QString::fromLatin1(propertyNames[i]), value);
+        break;
+    }
+    case SwfAction::CloneSprite:
+        pop(ctx);
+        pop(ctx);
+        pop(ctx);
+        break;
+    case SwfAction::RemoveSprite:
+        pop(ctx);
+        break;
+    case SwfAction::StartDrag:
+        pop(ctx);
+        pop(ctx);
+        if (pop(ctx).toBoolean(v)) {
+            for (int i = 0; i < 4; ++i)
+                pop(ctx);
+        }
+        break;
+    case SwfAction::EndDrag:
+        break;
+    case SwfAction::TargetPath: {
+        const SwfValue o = pop(ctx);
+        if (o.isObject() && o.object->clip)
+            push(ctx, SwfValue::fromString(o.object->clip->targetPath()));
+        else
+            push(ctx, SwfValue());
+        break;
+    }
+    default:
+        return memberAction(ctx, action);
+    }
+    return Flow::Next;
+}
+
+SwfInterpreter::Flow SwfInterpreter::memberAction(Context &ctx, SwfAction action)
+{
+    const int v = m_version;
+    switch (action) {
+    case SwfAction::GetMember: {
         const QString name = pop(ctx).toString(v);
         const SwfValue o = pop(ctx);
         push(ctx, getMember(o, name));
         break;
     }
-    case 0x4F: { // SetMember
+    case SwfAction::SetMember: {
         const SwfValue value = pop(ctx);
         const QString name = pop(ctx).toString(v);
         const SwfValue o = pop(ctx);
         setMember(o, name, value);
         break;
     }
-    case 0x3A: { // Delete
+    case SwfAction::Delete: {
         const QString name = pop(ctx).toString(v);
         const SwfValue o = pop(ctx);
         push(ctx, SwfValue::fromBool(o.isObject() && o.object->properties.remove(name) > 0));
         break;
     }
-    case 0x3B: { // Delete2
+    case SwfAction::Delete2: {
         const QString name = pop(ctx).toString(v);
         bool removed = false;
         if (ctx.locals && ctx.locals->remove(name) > 0)
@@ -1295,7 +1356,7 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         push(ctx, SwfValue::fromBool(removed));
         break;
     }
-    case 0x42: { // InitArray
+    case SwfAction::InitArray: {
         const double count = pop(ctx).toNumber(v);
         QList<SwfValue> items;
         const qsizetype n = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size())));
@@ -1304,7 +1365,7 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         push(ctx, SwfValue::fromObject(newArray(items)));
         break;
     }
-    case 0x43: { // InitObject
+    case SwfAction::InitObject: {
         const double count = pop(ctx).toNumber(v);
         const qsizetype n
             = std::isnan(count) ? 0 : qsizetype(qBound(0.0, count, double(ctx.stack.size() / 2)));
@@ -1318,10 +1379,10 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         push(ctx, SwfValue::fromObject(o));
         break;
     }
-    case 0x46:
-    case 0x55: { // Enumerate, Enumerate2
+    case SwfAction::Enumerate:
+    case SwfAction::Enumerate2: {
         const SwfValue a = pop(ctx);
-        const SwfValue o = code == 0x46 ? getVariable(ctx, a.toString(v)) : a;
+        const SwfValue o = action == SwfAction::Enumerate ? getVariable(ctx, a.toString(v)) : a;
         push(ctx, SwfValue::null());
         if (o.isObject()) {
             for (auto it = o.object->properties.constBegin(); it != o.object->properties.constEnd(); ++it)
@@ -1329,58 +1390,32 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x9B:
-    case 0x8E: { // DefineFunction, DefineFunction2
-        const QString name = text(p.cstring());
-        const int paramCount = p.u16();
-        SwfFunctionCode fn;
-        fn.isFunction2 = code == 0x8E;
-        if (fn.isFunction2) {
-            fn.registerCount = p.u8();
-            const int low = p.u8();
-            const int high = p.u8();
-            fn.flags = quint16(low | (high << 8));
-        }
-        for (int i = 0; i < paramCount && !p.atEnd(); ++i) {
-            if (fn.isFunction2)
-                fn.paramRegisters.append(p.u8());
-            fn.params.append(text(p.cstring()));
-        }
-        const int size = p.u16();
-        fn.code = ctx.code;
-        fn.begin = next;
-        fn.end = qMin<qsizetype>(next + size, ctx.end);
-        fn.constants = ctx.constants;
-        ctx.pc = fn.end;
-        SwfObject *f = newObject(nullptr);
-        if (f) {
-            f->hasCode = true;
-            f->code = fn;
-            SwfObject *prototype = newObject(m_objectPrototype);
-            if (prototype) {
-                prototype->set(QStringLiteral("constructor"), SwfValue::fromObject(f));
-                f->set(QStringLiteral("prototype"), SwfValue::fromObject(prototype));
-            }
-        }
-        if (name.isEmpty()) {
-            push(ctx, SwfValue::fromObject(f));
-        } else if (ctx.locals) {
-            ctx.locals->insert(name, SwfValue::fromObject(f));
-        } else {
-            setVariable(ctx, name, SwfValue::fromObject(f));
-        }
-        break;
+    default:
+        return Flow::NotMine;
     }
-    case 0x3D: { // CallFunction
+    return Flow::Next;
+}
+
+SwfInterpreter::Flow SwfInterpreter::functionAction(
+    Context &ctx, SwfAction action, SwfBitReader &p, qsizetype next)
+{
+    const int v = m_version;
+    SwfClip *clip = targetClip(ctx);
+    switch (action) {
+    case SwfAction::DefineFunction:
+    case SwfAction::DefineFunction2:
+        defineFunction(ctx, action == SwfAction::DefineFunction2, p, next);
+        break;
+    case SwfAction::CallFunction: {
         const QString name = pop(ctx).toString(v);
-        const QList<SwfValue> args = popArgs();
+        const QList<SwfValue> args = popArgs(ctx);
         push(ctx, call(getVariable(ctx, name), nullptr, args, clip));
         break;
     }
-    case 0x52: { // CallMethod
+    case SwfAction::CallMethod: {
         const SwfValue nameValue = pop(ctx);
         const SwfValue object = pop(ctx);
-        const QList<SwfValue> args = popArgs();
+        const QList<SwfValue> args = popArgs(ctx);
         const QString name = nameValue.toString(v);
         if (nameValue.isNullish() || name.isEmpty()) {
             push(ctx, call(object, ctx.self, args, clip));
@@ -1392,22 +1427,103 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x40: { // NewObject
+    case SwfAction::NewObject: {
         const QString name = pop(ctx).toString(v);
-        const QList<SwfValue> args = popArgs();
+        const QList<SwfValue> args = popArgs(ctx);
         push(ctx, construct(getVariable(ctx, name), args, ctx));
         break;
     }
-    case 0x53: { // NewMethod
+    case SwfAction::NewMethod: {
         const SwfValue nameValue = pop(ctx);
         const SwfValue object = pop(ctx);
-        const QList<SwfValue> args = popArgs();
+        const QList<SwfValue> args = popArgs(ctx);
         const QString name = nameValue.toString(v);
         const SwfValue ctor = (nameValue.isNullish() || name.isEmpty()) ? object : getMember(object, name);
         push(ctx, construct(ctor, args, ctx));
         break;
     }
-    case 0x69: { // Extends
+    case SwfAction::Extends:
+    case SwfAction::InstanceOf:
+    case SwfAction::CastOp:
+    case SwfAction::ImplementsOp:
+        classAction(ctx, action);
+        break;
+    case SwfAction::Return:
+        ctx.returnValue = pop(ctx);
+        ctx.finished = true;
+        return Flow::Stop;
+    case SwfAction::Throw: // nothing here catches, so the whole run ends
+        pop(ctx);
+        m_throwing = true;
+        return Flow::Stop;
+    case SwfAction::Try: { // run the try block, step over the catch block
+        p.u8(); // flags
+        const int trySize = p.u16();
+        const int catchSize = p.u16();
+        p.u16(); // finally size: the finally block runs as it follows
+        if (catchSize > 0)
+            ctx.skips.append({next + trySize, next + trySize + catchSize});
+        break;
+    }
+    case SwfAction::With: {
+        const int size = p.u16();
+        const SwfValue o = pop(ctx);
+        if (ctx.scopes.size() < 16)
+            ctx.scopes.append({o.isObject() ? o.object : nullptr, next + size});
+        break;
+    }
+    default:
+        return Flow::NotMine;
+    }
+    return Flow::Next;
+}
+
+void SwfInterpreter::defineFunction(Context &ctx, bool isFunction2, SwfBitReader &p, qsizetype next)
+{
+    const QString name = text(p.cstring());
+    const int paramCount = p.u16();
+    SwfFunctionCode fn;
+    fn.isFunction2 = isFunction2;
+    if (fn.isFunction2) {
+        fn.registerCount = p.u8();
+        const int low = p.u8();
+        const int high = p.u8();
+        fn.flags = quint16(low | (high << 8));
+    }
+    for (int i = 0; i < paramCount && !p.atEnd(); ++i) {
+        if (fn.isFunction2)
+            fn.paramRegisters.append(p.u8());
+        fn.params.append(text(p.cstring()));
+    }
+    const int size = p.u16();
+    fn.code = ctx.code;
+    fn.begin = next;
+    fn.end = qMin<qsizetype>(next + size, ctx.end);
+    fn.constants = ctx.constants;
+    ctx.pc = fn.end;
+    SwfObject *f = newObject(nullptr);
+    if (f) {
+        f->hasCode = true;
+        f->code = fn;
+        SwfObject *prototype = newObject(m_objectPrototype);
+        if (prototype) {
+            prototype->set(QStringLiteral("constructor"), SwfValue::fromObject(f));
+            f->set(QStringLiteral("prototype"), SwfValue::fromObject(prototype));
+        }
+    }
+    if (name.isEmpty()) {
+        push(ctx, SwfValue::fromObject(f));
+    } else if (ctx.locals) {
+        ctx.locals->insert(name, SwfValue::fromObject(f));
+    } else {
+        setVariable(ctx, name, SwfValue::fromObject(f));
+    }
+}
+
+void SwfInterpreter::classAction(Context &ctx, SwfAction action)
+{
+    switch (action) {
+    case SwfAction::Extends: {
         const SwfValue superclass = pop(ctx);
         const SwfValue subclass = pop(ctx);
         if (subclass.isObject() && superclass.isObject()) {
@@ -1421,7 +1537,7 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         }
         break;
     }
-    case 0x54: { // InstanceOf
+    case SwfAction::InstanceOf: {
         const SwfValue ctor = pop(ctx);
         const SwfValue o = pop(ctx);
         bool result = false;
@@ -1434,44 +1550,17 @@ bool SwfInterpreter::step(Context &ctx, int code, SwfBitReader &p, qsizetype nex
         push(ctx, SwfValue::fromBool(result));
         break;
     }
-    case 0x2B: { // CastOp
+    case SwfAction::CastOp: {
         const SwfValue o = pop(ctx);
         pop(ctx);
         push(ctx, o);
         break;
     }
-    case 0x2C: { // ImplementsOp
+    case SwfAction::ImplementsOp:
         pop(ctx);
-        popArgs();
+        popArgs(ctx);
         break;
-    }
-    case 0x3E: // Return
-        ctx.returnValue = pop(ctx);
-        ctx.finished = true;
-        return false;
-    case 0x2A: // Throw: nothing here catches, so the whole run ends
-        pop(ctx);
-        m_throwing = true;
-        return false;
-    case 0x8F: { // Try: run the try block, step over the catch block
-        const quint8 flags = p.u8();
-        const int trySize = p.u16();
-        const int catchSize = p.u16();
-        p.u16(); // finally size: the finally block runs as it follows
-        Q_UNUSED(flags);
-        if (catchSize > 0)
-            ctx.skips.append({next + trySize, next + trySize + catchSize});
-        break;
-    }
-    case 0x94: { // With
-        const int size = p.u16();
-        const SwfValue o = pop(ctx);
-        if (ctx.scopes.size() < 16)
-            ctx.scopes.append({o.isObject() ? o.object : nullptr, next + size});
-        break;
-    }
     default:
-        break; // not known: skipped by its length
+        break;
     }
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movie/swfcodes.h"
 #include "movie/swfobject.h"
 #include "movie/swfvalue.h"
 
@@ -52,10 +53,8 @@ public:
     // Gives every tick a fresh allowance of steps.
     void resetBudget() { m_steps = stepsPerTick; }
     bool budgetExhausted() const { return m_steps <= 0; }
-    int stepsLeft() const { return m_steps; }
 
     int version() const { return m_version; }
-    qsizetype heapSize() const { return qsizetype(m_heap.size()); }
 
     static constexpr int stepsPerTick = 20000;
     static constexpr int maxCallDepth = 48;
@@ -66,8 +65,32 @@ public:
 private:
     struct Context;
 
+    // What an action did to the flow of its block; NotMine: the family asked
+    // does not know it.
+    enum class Flow { Next, Stop, NotMine };
+
     void execute(Context &ctx);
-    bool step(Context &ctx, int code, class SwfBitReader &payload, qsizetype next);
+    // One action, handed to its family in turn. False ends the block.
+    bool step(Context &ctx, SwfAction action, class SwfBitReader &payload, qsizetype next);
+    Flow timelineAction(Context &ctx, SwfAction action, SwfBitReader &payload);
+    Flow stackAction(Context &ctx, SwfAction action, SwfBitReader &payload, qsizetype next);
+    Flow arithmeticAction(Context &ctx, SwfAction action);
+    Flow stringAction(Context &ctx, SwfAction action);
+    Flow objectAction(Context &ctx, SwfAction action);
+    Flow memberAction(Context &ctx, SwfAction action);
+    Flow functionAction(Context &ctx, SwfAction action, SwfBitReader &payload, qsizetype next);
+
+    void gotoFrame2(Context &ctx, SwfBitReader &payload);
+    void callFrame(Context &ctx, const SwfValue &frame);
+    void pushValues(Context &ctx, SwfBitReader &payload);
+    void bitOperation(Context &ctx, SwfAction action);
+    void defineFunction(Context &ctx, bool isFunction2, SwfBitReader &payload, qsizetype next);
+    void classAction(Context &ctx, SwfAction action);
+    static QString typeOf(const SwfValue &value);
+    QList<SwfValue> popArgs(Context &ctx);
+    void pushNumber(Context &ctx, double d);
+    void pushBoolean(Context &ctx, bool b);
+    bool jumpBy(Context &ctx, qsizetype next, int offset);
 
     SwfValue pop(Context &ctx);
     void push(Context &ctx, const SwfValue &value);

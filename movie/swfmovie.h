@@ -36,10 +36,25 @@ public:
     QHash<quint16, SwfShape> shapes;
     QHash<quint16, SwfTimeline> sprites;
     QHash<quint16, SwfButton> buttons;
-    QHash<quint16, QImage> bitmaps;
+    QHash<quint16, SwfBitmap> bitmaps;
 
     // What was damaged or left out but did not stop the movie from playing.
     QStringList warnings;
+    // Damage that keeps the movie from playing as it was made: cut short, a
+    // stage of no size or beyond reason, sprites that contain themselves or nest
+    // deeper than a player goes, more than one movie may hold. What there is can
+    // still be played and drawn; the movie control refuses such a movie.
+    QStringList faults;
+    bool isPlayable() const { return faults.isEmpty(); }
+
+    // What one movie may hold. Beyond them the rest is left out with a fault,
+    // so a few compressed kilobytes cannot ask for gigabytes.
+    static constexpr qint64 maxBitmapPixels = 32 * 1024 * 1024; // all bitmaps, decoded
+    static constexpr int maxFrames = 100000; // all timelines
+    static constexpr int maxObjects = 200000; // frame tags, characters and button records
+    static constexpr qint64 maxEdges = 2000000; // shape edges
+    static constexpr qreal maxStageTwips = 16384 * 20.0; // each side
+    static constexpr int maxNesting = 16; // sprites and buttons inside one another
 
 private:
     QHash<quint16, CharacterKind> m_kinds;

@@ -31,7 +31,7 @@ void SwfPlayer::advance()
     runQueue();
     enterFrameEvents();
     runQueue();
-    m_lastTickSteps = SwfInterpreter::stepsPerTick - m_interpreter->stepsLeft();
+    noteRunaway();
     ++m_ticks;
 }
 
@@ -228,6 +228,14 @@ void SwfPlayer::runQueue()
     m_queue.clear();
 }
 
+void SwfPlayer::noteRunaway()
+{
+    // A frame's scripts that use up the whole allowance are caught in a loop
+    // (or as good as): they are cut off every frame and never get anywhere.
+    if (m_interpreter->budgetExhausted() && m_fault.isEmpty())
+        m_fault = QStringLiteral("a script runs without end");
+}
+
 void SwfPlayer::enterFrameEvents()
 {
     std::vector<std::weak_ptr<SwfClip>> clips;
@@ -374,6 +382,7 @@ void SwfPlayer::runButtonActions(const ButtonHit &hit, quint16 conditionMask)
             m_queue.push_back({owner, action.actions});
     }
     runQueue();
+    noteRunaway();
 }
 
 bool SwfPlayer::mousePress(const QPointF &stagePoint)

@@ -51,8 +51,9 @@ public:
     bool click(const QPointF &stagePoint);
     bool hasButtonAt(const QPointF &stagePoint) const;
 
-    // Script steps the last advance() took, for tools that look at a movie's cost.
-    int lastTickSteps() const { return m_lastTickSteps; }
+    // Why the movie cannot go on as it was made (a script that does not end);
+    // empty while it plays well. The player goes on regardless.
+    QString fault() const { return m_fault; }
 
     QList<SwfCommand> takeCommands();
     QStringList takeTraces();
@@ -70,7 +71,7 @@ public:
     double timeMs() const override;
     qsizetype bytesTotal() const override { return m_movie->fileSize; }
 
-    static constexpr int maxNesting = 16;
+    static constexpr int maxNesting = SwfMovie::maxNesting;
     static constexpr int maxLiveClips = 20000;
     static constexpr qint64 workPerTick = 2000000;
     static constexpr int maxQueued = 20000;
@@ -97,6 +98,7 @@ private:
     void instantiate(SwfClip *clip, int depth, SwfDisplayObject &object);
     void step(SwfClip *clip);
     void runQueue();
+    void noteRunaway();
     void enterFrameEvents();
     void runButtonActions(const ButtonHit &hit, quint16 conditionMask);
     ButtonHit buttonAt(const QPointF &stagePoint) const;
@@ -112,12 +114,12 @@ private:
     QSet<qint64> m_initActionsRun;
     QList<SwfCommand> m_commands;
     QStringList m_traces;
+    QString m_fault;
     ButtonHit m_pressed;
     mutable QHash<quint16, std::map<int, SwfDisplayState>> m_staticSprites;
     mutable int m_hitBudget = 0; // objects a hit test may still look at
     bool m_loop = true;
     bool m_started = false;
     int m_ticks = 0;
-    int m_lastTickSteps = 0;
     qint64 m_work = 0;
 };

@@ -12,7 +12,6 @@
 SwfPlayerWidget::SwfPlayerWidget(QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SwfPlayerWidget::tick);
@@ -36,6 +35,8 @@ void SwfPlayerWidget::setMovie(std::shared_ptr<const SwfMovie> movie)
     m_renderer.reset();
     m_player.reset();
     m_movie = std::move(movie);
+    // Without a movie nothing is drawn, so the parent's background must be.
+    setAttribute(Qt::WA_OpaquePaintEvent, bool(m_movie));
     if (m_movie) {
         m_player = std::make_unique<SwfPlayer>(m_movie);
         m_player->setLoop(m_loop);
@@ -87,7 +88,13 @@ void SwfPlayerWidget::tick()
         m_timer.start();
     if (isVisible())
         update();
+    const QString fault = m_player->fault();
+    const QPointer<SwfPlayerWidget> self(this);
     deliverCommands();
+    if (self && m_player && !fault.isEmpty()) {
+        setMovie(nullptr);
+        emit failed(fault);
+    }
 }
 
 void SwfPlayerWidget::deliverCommands()
@@ -118,11 +125,9 @@ QPointF SwfPlayerWidget::toStage(const QPointF &widgetPoint) const
 
 void SwfPlayerWidget::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    if (!m_renderer) {
-        painter.fillRect(rect(), palette().window());
+    if (!m_renderer)
         return;
-    }
+    QPainter painter(this);
     m_renderer->render(&painter, QRectF(rect()));
 }
 
@@ -140,7 +145,7 @@ void SwfPlayerWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_player && event->button() == Qt::LeftButton && m_player->mouseRelease(toStage(event->position()))) {
         update();
-        deliverCommands();
+        deliverCommands(); // a fault it ran into shows at the next frame
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -22,9 +22,9 @@ public:
     explicit SwfPlayerWidget(QWidget *parent = nullptr);
     ~SwfPlayerWidget() override;
 
-    // Starts the movie from its first frame; nullptr shows the background only.
+    // Starts the movie from its first frame; with nullptr the widget draws
+    // nothing, so what lies behind it shows.
     void setMovie(std::shared_ptr<const SwfMovie> movie);
-    bool hasMovie() const { return bool(m_player); }
 
     void setLoop(bool loop);
     void setPlaying(bool playing);
@@ -37,6 +37,9 @@ public:
 
 signals:
     void commandRaised(const QString &command, const QString &args);
+    // The movie turned out unplayable while playing; it is dropped, and the
+    // widget shows what lies behind it.
+    void failed(const QString &reason);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

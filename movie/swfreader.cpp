@@ -2,43 +2,15 @@
 
 #include "movie/swfbitmapdecoder.h"
 #include "movie/swfbitreader.h"
+#include "movie/swfcodes.h"
 #include "movie/swfshapereader.h"
 #include "movie/swfzlib.h"
 
 #include <QFile>
 
-namespace {
+#include <vector>
 
-enum TagCode {
-    End = 0,
-    ShowFrame = 1,
-    DefineShape = 2,
-    PlaceObject = 4,
-    RemoveObject = 5,
-    DefineBits = 6,
-    DefineButton = 7,
-    JpegTables = 8,
-    SetBackgroundColor = 9,
-    DoAction = 12,
-    DefineBitsLossless = 20,
-    DefineBitsJpeg2 = 21,
-    DefineShape2 = 22,
-    PlaceObject2 = 26,
-    RemoveObject2 = 28,
-    DefineShape3 = 32,
-    DefineButton2 = 34,
-    DefineBitsJpeg3 = 35,
-    DefineBitsLossless2 = 36,
-    DefineSprite = 39,
-    FrameLabel = 43,
-    DoInitAction = 59,
-    FileAttributes = 69,
-    PlaceObject3 = 70,
-    DoAbc = 72,
-    DefineShape4 = 83,
-    DoAbc2 = 82,
-    DefineBitsJpeg4 = 90,
-};
+namespace {
 
 // Filters cannot be drawn here, but their records have to be stepped over.
 bool skipFilters(SwfBitReader &r)
@@ -176,6 +148,11 @@ std::shared_ptr<const SwfMovie> SwfReader::read(const QByteArray &file)
     m_error.clear();
     m_jpegTables.clear();
     m_movie.reset();
+    m_frames = 0;
+    m_objects = 0;
+    m_edges = 0;
+    m_bitmapPixels = 0;
+    m_full = false;
     if (file.isEmpty()) {
         m_error = QStringLiteral("The movie file is empty");
         return {};
@@ -213,14 +190,18 @@ std::shared_ptr<const SwfMovie> SwfReader::read(const QByteArray &file)
             return {};
         }
         if (!complete && data.size() < qsizetype(declaredLength))
-            movie->warnings.append(QStringLiteral("the compressed data ends early"));
+            fault(QStringLiteral("the compressed data ends early"));
     } else {
         data = file;
     }
-    if (qsizetype(declaredLength) != data.size())
-        movie->warnings.append(QStringLiteral("the header gives a length of %1 bytes, the movie has %2")
-                                   .arg(declaredLength)
-                                   .arg(data.size()));
+    const QString lengths = QStringLiteral("the header gives a length of %1 bytes, the movie has %2")
+                                .arg(declaredLength)
+                                .arg(data.size());
+    // More bytes than the header says is a sloppy writer; fewer, a movie cut short.
+    if (data.size() < qsizetype(declaredLength))
+        fault(lengths);
+    else if (data.size() > qsizetype(declaredLength))
+        movie->warnings.append(lengths);
     movie->fileSize = data.size();
 
     SwfBitReader reader(data, 8);
@@ -233,7 +214,15 @@ std::shared_ptr<const SwfMovie> SwfReader::read(const QByteArray &file)
         m_error = QStringLiteral("The movie is truncated: its header is incomplete");
         return {};
     }
+    const QSizeF stage = movie->frameRect.size();
+    if (!(stage.width() > 0 && stage.height() > 0))
+        fault(QStringLiteral("the stage has no size"));
+    else if (stage.width() > SwfMovie::maxStageTwips || stage.height() > SwfMovie::maxStageTwips)
+        fault(QStringLiteral("the stage of %1 x %2 pixels is too large")
+                  .arg(stage.width() / 20.0)
+                  .arg(stage.height() / 20.0));
     readTags(reader, data, movie->timeline, false);
+    checkNesting();
     if (movie->fileAttributes & 0x08)
         movie->warnings.append(QStringLiteral("ActionScript 3 is not run"));
     m_movie.reset();
@@ -245,115 +234,58 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
     SwfMovie &movie = *m_movie;
     SwfFrame frame;
     bool ended = false;
-    while (!reader.atEnd()) {
+    bool stop = false;
+    while (!reader.atEnd() && !stop) {
         if (reader.remaining() < 2) {
-            movie.warnings.append(QStringLiteral("stray bytes after the last tag"));
+            fault(QStringLiteral("stray bytes after the last tag"));
             break;
         }
         const quint16 header = reader.u16();
-        const int code = header >> 6;
+        const SwfTag code = SwfTag(header >> 6);
         qsizetype length = header & 0x3F;
         if (length == 0x3F) {
             if (reader.remaining() < 4) {
-                movie.warnings.append(QStringLiteral("a tag header is cut off"));
+                fault(QStringLiteral("a tag header is cut off"));
                 break;
             }
             length = reader.u32();
         }
         const qsizetype start = reader.position();
-        bool cut = false;
         if (length > reader.remaining()) {
-            movie.warnings.append(QStringLiteral("tag %1 runs past the end of the movie").arg(code));
+            fault(QStringLiteral("tag %1 runs past the end of the movie").arg(int(code)));
             length = reader.remaining();
-            cut = true;
+            stop = true;
         }
         SwfBitReader tag(data, start, start + length);
         reader.seek(start + length);
 
         switch (code) {
-        case End:
+        case SwfTag::End:
             ended = true;
+            stop = true;
             break;
-        case ShowFrame:
+        case SwfTag::ShowFrame:
+            if (++m_frames > SwfMovie::maxFrames) {
+                fault(QStringLiteral("more than %1 frames").arg(SwfMovie::maxFrames));
+                m_full = true;
+                break;
+            }
             timeline.frames.append(std::move(frame));
             frame = SwfFrame();
             break;
-        case PlaceObject:
-        case PlaceObject2:
-        case PlaceObject3: {
-            SwfFrameTag t;
-            t.kind = SwfFrameTag::Kind::Place;
-            t.place = readPlaceObject(tag,
-                code == PlaceObject        ? 1
-                    : code == PlaceObject2 ? 2
-                                           : 3,
-                movie.version);
-            if (!tag.overrun() || code != PlaceObject)
-                frame.tags.append(std::move(t));
-            break;
-        }
-        case RemoveObject:
-        case RemoveObject2: {
-            SwfFrameTag t;
-            t.kind = SwfFrameTag::Kind::Remove;
-            if (code == RemoveObject)
-                tag.u16();
-            t.place.depth = tag.u16();
-            if (!tag.overrun())
-                frame.tags.append(t);
-            break;
-        }
-        case DoAction: {
-            SwfFrameTag t;
-            t.kind = SwfFrameTag::Kind::Actions;
-            t.actions = tag.bytes(tag.remaining());
-            frame.tags.append(std::move(t));
-            break;
-        }
-        case DoInitAction: {
-            SwfFrameTag t;
-            t.kind = SwfFrameTag::Kind::InitActions;
-            tag.u16();
-            t.actions = tag.bytes(tag.remaining());
-            if (!inSprite)
-                frame.tags.append(std::move(t));
-            break;
-        }
-        case FrameLabel: {
-            const QString label = SwfBitReader::decodeText(tag.cstring(), movie.version);
-            frame.label = label;
-            if (!label.isEmpty() && !timeline.labels.contains(label.toLower()))
-                timeline.labels.insert(label.toLower(), int(timeline.frames.size()));
-            break;
-        }
-        case SetBackgroundColor:
-            if (!inSprite)
-                movie.backgroundColor = tag.rgb();
-            break;
-        case FileAttributes:
-            if (!inSprite)
-                movie.fileAttributes = tag.u32();
-            break;
-        case DefineSprite: {
+        case SwfTag::DefineSprite:
             if (inSprite) {
                 movie.warnings.append(QStringLiteral("a sprite defined inside a sprite is ignored"));
                 break;
             }
-            const quint16 id = tag.u16();
-            tag.u16(); // frame count: the ShowFrame tags are what counts
-            SwfTimeline sprite;
-            readTags(tag, data, sprite, true);
-            if (movie.claim(id, SwfMovie::CharacterKind::Sprite))
-                movie.sprites.insert(id, std::move(sprite));
+            readSprite(tag, data);
             break;
-        }
         default:
-            if (!inSprite)
+            if (!readFrameTag(code, tag, frame, timeline, inSprite) && !inSprite)
                 readDefinition(code, tag);
             break;
         }
-        if (ended || cut)
-            break;
+        stop = stop || m_full;
     }
     if (!ended && !inSprite)
         movie.warnings.append(QStringLiteral("the movie has no End tag"));
@@ -363,74 +295,251 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
         timeline.frames.append(std::move(frame));
 }
 
-void SwfReader::readDefinition(int code, SwfBitReader &tag)
+bool SwfReader::readFrameTag(
+    SwfTag code, SwfBitReader &tag, SwfFrame &frame, SwfTimeline &timeline, bool inSprite)
+{
+    const SwfMovie &movie = *m_movie;
+    SwfFrameTag t;
+    switch (code) {
+    case SwfTag::PlaceObject:
+    case SwfTag::PlaceObject2:
+    case SwfTag::PlaceObject3:
+        t.kind = SwfFrameTag::Kind::Place;
+        t.place = readPlaceObject(tag,
+            code == SwfTag::PlaceObject        ? 1
+                : code == SwfTag::PlaceObject2 ? 2
+                                               : 3,
+            movie.version);
+        if (!tag.overrun() || code != SwfTag::PlaceObject)
+            addFrameTag(frame, std::move(t));
+        return true;
+    case SwfTag::RemoveObject:
+    case SwfTag::RemoveObject2:
+        t.kind = SwfFrameTag::Kind::Remove;
+        if (code == SwfTag::RemoveObject)
+            tag.u16();
+        t.place.depth = tag.u16();
+        if (!tag.overrun())
+            addFrameTag(frame, std::move(t));
+        return true;
+    case SwfTag::DoAction:
+        t.kind = SwfFrameTag::Kind::Actions;
+        t.actions = tag.bytes(tag.remaining());
+        addFrameTag(frame, std::move(t));
+        return true;
+    case SwfTag::DoInitAction:
+        t.kind = SwfFrameTag::Kind::InitActions;
+        tag.u16();
+        t.actions = tag.bytes(tag.remaining());
+        if (!inSprite)
+            addFrameTag(frame, std::move(t));
+        return true;
+    case SwfTag::FrameLabel: {
+        const QString label = SwfBitReader::decodeText(tag.cstring(), movie.version);
+        frame.label = label;
+        if (!label.isEmpty() && !timeline.labels.contains(label.toLower()))
+            timeline.labels.insert(label.toLower(), int(timeline.frames.size()));
+        return true;
+    }
+    case SwfTag::SetBackgroundColor:
+        if (!inSprite)
+            m_movie->backgroundColor = tag.rgb();
+        return true;
+    case SwfTag::FileAttributes:
+        if (!inSprite)
+            m_movie->fileAttributes = tag.u32();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SwfReader::readSprite(SwfBitReader &tag, const QByteArray &data)
+{
+    const quint16 id = tag.u16();
+    tag.u16(); // frame count: the ShowFrame tags are what counts
+    SwfTimeline sprite;
+    readTags(tag, data, sprite, true);
+    if (countObject() && m_movie->claim(id, SwfMovie::CharacterKind::Sprite))
+        m_movie->sprites.insert(id, std::move(sprite));
+}
+
+void SwfReader::addFrameTag(SwfFrame &frame, SwfFrameTag &&tag)
+{
+    if (countObject())
+        frame.tags.append(std::move(tag));
+}
+
+bool SwfReader::countObject()
+{
+    if (++m_objects <= SwfMovie::maxObjects)
+        return true;
+    if (!m_full)
+        fault(QStringLiteral("more than %1 objects").arg(SwfMovie::maxObjects));
+    m_full = true;
+    return false;
+}
+
+void SwfReader::fault(const QString &what)
+{
+    m_movie->warnings.append(what);
+    m_movie->faults.append(what);
+}
+
+// Sprites and buttons hold other characters. One that holds itself, directly
+// or through others, never ends; a chain deeper than a player instantiates
+// loses what lies at its bottom. Walked without recursion, as a damaged file
+// may chain thousands of sprites.
+void SwfReader::checkNesting()
+{
+    SwfMovie &movie = *m_movie;
+    QHash<quint16, QList<quint16>> holds;
+    auto placed = [](const SwfTimeline &timeline) {
+        QList<quint16> ids;
+        for (const SwfFrame &frame : timeline.frames) {
+            for (const SwfFrameTag &tag : frame.tags) {
+                if (tag.kind == SwfFrameTag::Kind::Place && tag.place.hasCharacter)
+                    ids.append(tag.place.characterId);
+            }
+        }
+        return ids;
+    };
+    for (auto it = movie.sprites.constBegin(); it != movie.sprites.constEnd(); ++it)
+        holds.insert(it.key(), placed(it.value()));
+    for (auto it = movie.buttons.constBegin(); it != movie.buttons.constEnd(); ++it) {
+        QList<quint16> ids;
+        for (const SwfButtonRecord &record : it.value().records)
+            ids.append(record.characterId);
+        holds.insert(it.key(), ids);
+    }
+
+    enum class Mark { OnPath, Done };
+    QHash<quint16, Mark> marks;
+    QHash<quint16, int> height; // containers in the deepest chain below and including this one
+    int deepest = 0;
+    for (auto root = holds.constBegin(); root != holds.constEnd(); ++root) {
+        if (marks.contains(root.key()))
+            continue;
+        std::vector<std::pair<quint16, qsizetype>> path {{root.key(), 0}};
+        marks.insert(root.key(), Mark::OnPath);
+        while (!path.empty()) {
+            auto &[id, next] = path.back();
+            const QList<quint16> &children = holds[id];
+            if (next < children.size()) {
+                const quint16 child = children[next++];
+                if (!holds.contains(child))
+                    continue;
+                auto mark = marks.constFind(child);
+                if (mark == marks.constEnd()) {
+                    marks.insert(child, Mark::OnPath);
+                    path.push_back({child, 0});
+                } else if (mark.value() == Mark::OnPath) {
+                    fault(QStringLiteral("character %1 contains itself").arg(child));
+                    return;
+                }
+                continue;
+            }
+            int h = 1;
+            for (quint16 child : children)
+                h = qMax(h, 1 + height.value(child, 0));
+            height.insert(id, h);
+            deepest = qMax(deepest, h);
+            marks.insert(id, Mark::Done);
+            path.pop_back();
+        }
+    }
+    if (deepest > SwfMovie::maxNesting)
+        fault(QStringLiteral("characters nest %1 deep").arg(deepest));
+}
+
+void SwfReader::readDefinition(SwfTag code, SwfBitReader &tag)
 {
     SwfMovie &movie = *m_movie;
     switch (code) {
-    case DefineShape:
-    case DefineShape2:
-    case DefineShape3:
-    case DefineShape4: {
+    case SwfTag::DefineShape:
+    case SwfTag::DefineShape2:
+    case SwfTag::DefineShape3:
+    case SwfTag::DefineShape4: {
         const quint16 id = tag.u16();
-        const int version = code == DefineShape ? 1 : code == DefineShape2 ? 2 : code == DefineShape3 ? 3 : 4;
-        SwfShape shape = SwfShapeReader::read(tag, version);
-        if (movie.claim(id, SwfMovie::CharacterKind::Shape))
+        const int version = code == SwfTag::DefineShape ? 1
+            : code == SwfTag::DefineShape2              ? 2
+            : code == SwfTag::DefineShape3              ? 3
+                                                        : 4;
+        const qint64 edgesLeft = SwfMovie::maxEdges - m_edges;
+        SwfShape shape = SwfShapeReader::read(tag, version, edgesLeft);
+        m_edges += shape.edgeCount;
+        if (shape.edgeCount >= edgesLeft) {
+            fault(QStringLiteral("more than %1 shape edges").arg(SwfMovie::maxEdges));
+            m_full = true;
+            break;
+        }
+        if (countObject() && movie.claim(id, SwfMovie::CharacterKind::Shape))
             movie.shapes.insert(id, std::move(shape));
         break;
     }
-    case JpegTables:
+    case SwfTag::JpegTables:
         m_jpegTables = tag.bytes(tag.remaining());
         break;
-    case DefineBits:
-    case DefineBitsJpeg2: {
+    case SwfTag::DefineBits:
+    case SwfTag::DefineBitsJpeg2: {
         const quint16 id = tag.u16();
-        const QImage image = SwfBitmapDecoder::decodeJpeg(
-            tag.bytes(tag.remaining()), code == DefineBits ? m_jpegTables : QByteArray());
-        if (image.isNull())
-            movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
-        if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
-            movie.bitmaps.insert(id, image);
+        addBitmap(id,
+            SwfBitmapDecoder::jpeg(
+                tag.bytes(tag.remaining()), code == SwfTag::DefineBits ? m_jpegTables : QByteArray()));
         break;
     }
-    case DefineBitsJpeg3:
-    case DefineBitsJpeg4: {
+    case SwfTag::DefineBitsJpeg3:
+    case SwfTag::DefineBitsJpeg4: {
         const quint16 id = tag.u16();
         const quint32 alphaOffset = tag.u32();
-        if (code == DefineBitsJpeg4)
+        if (code == SwfTag::DefineBitsJpeg4)
             tag.u16(); // deblocking
         const QByteArray image = tag.bytes(qMin<qsizetype>(alphaOffset, tag.remaining()));
         const QByteArray alpha = tag.bytes(tag.remaining());
-        const QImage decoded = SwfBitmapDecoder::decodeJpegWithAlpha(image, alpha);
-        if (decoded.isNull())
-            movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
-        if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
-            movie.bitmaps.insert(id, decoded);
+        addBitmap(id, SwfBitmapDecoder::jpegWithAlpha(image, alpha));
         break;
     }
-    case DefineBitsLossless:
-    case DefineBitsLossless2: {
+    case SwfTag::DefineBitsLossless:
+    case SwfTag::DefineBitsLossless2: {
         const quint16 id = tag.u16();
-        const QImage image
-            = SwfBitmapDecoder::decodeLossless(tag.bytes(tag.remaining()), code == DefineBitsLossless2);
-        if (image.isNull())
-            movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
-        if (movie.claim(id, SwfMovie::CharacterKind::Bitmap))
-            movie.bitmaps.insert(id, image);
+        addBitmap(
+            id, SwfBitmapDecoder::lossless(tag.bytes(tag.remaining()), code == SwfTag::DefineBitsLossless2));
         break;
     }
-    case DefineButton:
+    case SwfTag::DefineButton:
         readButton(tag, 1);
         break;
-    case DefineButton2:
+    case SwfTag::DefineButton2:
         readButton(tag, 2);
         break;
-    case DoAbc:
-    case DoAbc2:
+    case SwfTag::DoAbc:
+    case SwfTag::DoAbc2:
         movie.warnings.append(QStringLiteral("ActionScript 3 code is not run"));
         break;
     default:
         break; // not drawn or not needed here: skipped by its length
     }
+}
+
+void SwfReader::addBitmap(quint16 id, const SwfBitmap &bitmap)
+{
+    SwfMovie &movie = *m_movie;
+    if (!countObject() || !movie.claim(id, SwfMovie::CharacterKind::Bitmap))
+        return;
+    if (bitmap.isNull()) {
+        movie.warnings.append(QStringLiteral("bitmap %1 cannot be decoded").arg(id));
+        movie.bitmaps.insert(id, SwfBitmap());
+        return;
+    }
+    const qint64 pixels = qint64(bitmap.size().width()) * bitmap.size().height();
+    if (m_bitmapPixels + pixels > SwfMovie::maxBitmapPixels) {
+        // Kept as an empty bitmap: what places it draws nothing.
+        fault(QStringLiteral("bitmap %1 is more than the movie may hold decoded").arg(id));
+        movie.bitmaps.insert(id, SwfBitmap());
+        return;
+    }
+    m_bitmapPixels += pixels;
+    movie.bitmaps.insert(id, bitmap);
 }
 
 void SwfReader::readButton(SwfBitReader &tag, int version)
@@ -461,7 +570,7 @@ void SwfReader::readButton(SwfBitReader &tag, int version)
             break;
         if (flags & 0x20)
             tag.u8();
-        if (tag.overrun())
+        if (tag.overrun() || !countObject())
             break;
         button.records.append(record);
     }
@@ -488,6 +597,6 @@ void SwfReader::readButton(SwfBitReader &tag, int version)
             tag.seek(start + size);
         }
     }
-    if (movie.claim(id, SwfMovie::CharacterKind::Button))
+    if (countObject() && movie.claim(id, SwfMovie::CharacterKind::Button))
         movie.buttons.insert(id, std::move(button));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movie/swfcodes.h"
 #include "movie/swfmovie.h"
 
 #include <QIODevice>
@@ -25,10 +26,22 @@ public:
 
 private:
     void readTags(class SwfBitReader &reader, const QByteArray &data, SwfTimeline &timeline, bool inSprite);
-    void readDefinition(int code, SwfBitReader &tag);
+    bool readFrameTag(SwfTag code, SwfBitReader &tag, SwfFrame &frame, SwfTimeline &timeline, bool inSprite);
+    void readSprite(SwfBitReader &tag, const QByteArray &data);
+    void readDefinition(SwfTag code, SwfBitReader &tag);
     void readButton(SwfBitReader &tag, int version);
+    void addBitmap(quint16 id, const SwfBitmap &bitmap);
+    void addFrameTag(SwfFrame &frame, SwfFrameTag &&tag);
+    bool countObject(); // false once the movie holds all it may
+    void fault(const QString &what);
+    void checkNesting();
 
     std::shared_ptr<SwfMovie> m_movie;
     QByteArray m_jpegTables;
     QString m_error;
+    int m_frames = 0;
+    int m_objects = 0;
+    qint64 m_edges = 0;
+    qint64 m_bitmapPixels = 0;
+    bool m_full = false; // a cap was reached: the rest of the file is left out
 };

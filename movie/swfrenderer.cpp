@@ -1,5 +1,7 @@
 #include "movie/swfrenderer.h"
 
+#include "movie/swfbitmapdecoder.h"
+
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -163,8 +165,10 @@ void SwfRenderer::render(QPainter *painter, const QRectF &target)
     }
     painter->restore();
     m_painter = nullptr;
-    if (m_bitmapCache.size() > 32)
+    if (m_bitmapCache.size() > 32) {
         m_bitmapCache.clear();
+        m_cachedPixels = 0;
+    }
 }
 
 void SwfRenderer::drawList(const std::map<int, SwfDisplayObject> *live,
@@ -402,21 +406,40 @@ void SwfRenderer::addMaskPath(
     out.setFillRule(Qt::WindingFill);
 }
 
-QImage SwfRenderer::bitmap(quint16 id, const SwfColorTransform &cx)
+QImage SwfRenderer::decoded(quint16 id)
 {
+    auto cached = m_decoded.constFind(id);
+    if (cached != m_decoded.constEnd())
+        return cached.value();
     const SwfMovie &movie = m_player.movie();
     auto it = movie.bitmaps.constFind(id);
-    if (it == movie.bitmaps.constEnd() || it.value().isNull())
+    // A bitmap that fails to decode is remembered as such, not tried every frame.
+    const QImage image = it == movie.bitmaps.constEnd() ? QImage() : SwfBitmapDecoder::decode(it.value());
+    m_decoded.insert(id, image);
+    return image;
+}
+
+QImage SwfRenderer::bitmap(quint16 id, const SwfColorTransform &cx)
+{
+    const QImage source = decoded(id);
+    if (source.isNull())
         return {};
     if (cx.isIdentity())
-        return it.value();
+        return source;
     QString key = QString::number(id);
     for (int i = 0; i < 4; ++i)
         key += QStringLiteral(",%1,%2").arg(cx.mul[i]).arg(cx.add[i]);
     auto cached = m_bitmapCache.constFind(key);
     if (cached != m_bitmapCache.constEnd())
         return cached.value();
-    const QImage image = transformedImage(it.value(), cx);
+    const QImage image = transformedImage(source, cx);
+    // Tinted copies are made again when needed rather than kept without bound.
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (m_cachedPixels + pixels > SwfMovie::maxBitmapPixels / 4) {
+        m_bitmapCache.clear();
+        m_cachedPixels = 0;
+    }
     m_bitmapCache.insert(key, image);
+    m_cachedPixels += pixels;
     return image;
 }

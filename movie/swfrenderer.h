@@ -28,8 +28,6 @@ public:
     // Paints this colour instead of the movie's background; invalid: the movie's.
     void setBackgroundOverride(const QColor &color) { m_background = color; }
 
-    int operationsLastFrame() const { return m_operations; }
-
     static constexpr int maxOperations = 20000;
     static constexpr qint64 maxPathElements = 2000000;
     static constexpr int maxNesting = 24;
@@ -54,6 +52,7 @@ private:
     void addMaskPath(
         QPainterPath &out, quint16 id, const SwfClip *instance, const QTransform &transform, int nesting);
     QBrush brushFor(const SwfFillStyle &style, const SwfColorTransform &cx) const;
+    QImage decoded(quint16 id);
     QImage bitmap(quint16 id, const SwfColorTransform &cx);
     bool spend(qint64 elements);
 
@@ -64,6 +63,8 @@ private:
     int m_operations = 0;
     int m_visits = 0;
     qint64 m_elements = 0;
-    QHash<QString, QImage> m_bitmapCache;
+    QHash<quint16, QImage> m_decoded; // bitmaps as first drawn; the reader caps their total
+    QHash<QString, QImage> m_bitmapCache; // colour-transformed copies
+    qint64 m_cachedPixels = 0;
     QColor m_background;
 };

@@ -238,7 +238,7 @@ QList<SwfLineStyle> SwfShapeReader::readLineStyles(SwfBitReader &reader, int ver
     return styles;
 }
 
-SwfShape SwfShapeReader::read(SwfBitReader &reader, int version)
+SwfShape SwfShapeReader::read(SwfBitReader &reader, int version, qint64 maxEdges)
 {
     SwfShape shape;
     shape.bounds = reader.rect();
@@ -273,7 +273,7 @@ SwfShape SwfShapeReader::read(SwfBitReader &reader, int version)
             pending.lineEdges[size_t(line - 1)].push_back(e);
     };
 
-    while (!reader.overrun()) {
+    while (!reader.overrun() && shape.edgeCount < maxEdges) {
         if (reader.ubits(1)) {
             const bool straight = reader.ubits(1);
             const int bits = int(reader.ubits(4)) + 2;

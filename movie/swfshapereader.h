@@ -12,8 +12,8 @@ class SwfShapeReader
 {
 public:
     // version: 1 to 4 for DefineShape to DefineShape4. Reads the tag's body after
-    // its character id.
-    static SwfShape read(SwfBitReader &reader, int version);
+    // its character id, and no more than maxEdges edges of it.
+    static SwfShape read(SwfBitReader &reader, int version, qint64 maxEdges = 1 << 30);
 
     // The style arrays and one fill style, as DefineShape of the given version stores them.
     static QList<SwfFillStyle> readFillStyles(SwfBitReader &reader, int version);

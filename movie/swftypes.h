@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QTransform>
 
@@ -172,6 +173,20 @@ struct SwfButtonAction
     };
     quint16 conditions = 0;
     QByteArray actions;
+};
+
+// A bitmap as its tag stores it. It is decoded only when it is first drawn,
+// so a movie costs the memory of the pictures it shows, not of all it holds.
+struct SwfBitmap
+{
+    enum class Format { Jpeg, JpegWithAlpha, Lossless, LosslessWithAlpha };
+    Format format = Format::Jpeg;
+    QByteArray data; // the tag's body after the id; JPEG: the movie's tables joined in front
+    QByteArray alpha; // JpegWithAlpha: the zlib-compressed alpha plane
+    QSize pixels; // read from the image's header; empty: it cannot be decoded
+
+    QSize size() const { return pixels; }
+    bool isNull() const { return pixels.isEmpty(); }
 };
 
 struct SwfButton

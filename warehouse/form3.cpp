@@ -16,6 +16,7 @@ Form3::Form3()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Склад стройматириалов"));
     setWindowIcon(Forms::applicationIcon());
+    setFont(App::font());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     resize(twips::toPixels(9600), twips::toPixels(7845));

@@ -53,13 +53,13 @@ private:
 
 // n tiles of the shipped materials spread over a 1920 x 1080 window, and a
 // history of 1000 entries.
-inline designfile::Design spreadDesign(int n)
+inline designcodec::Design spreadDesign(int n)
 {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> x(0, 1900 * 15);
     std::uniform_int_distribution<int> y(0, 1040 * 15);
     std::uniform_int_distribution<int> index(1, n);
-    designfile::Design design;
+    designcodec::Design design;
     for (int i = 0; i < n; ++i) {
         const Material &material = materialTable[size_t(i) % materialTable.size()];
         design.tiles.append(
@@ -71,12 +71,12 @@ inline designfile::Design spreadDesign(int n)
     return design;
 }
 
-inline QByteArray bytesOf(const designfile::Design &design)
+inline QByteArray bytesOf(const designcodec::Design &design)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    designfile::writeDesign(&buffer, design, &error);
+    designcodec::writeDesign(&buffer, design, &error);
     return buffer.data();
 }
 

@@ -11,13 +11,11 @@
 
 namespace {
 
-// b is a read back after a was written: a lone LF in a's note was written
-// as a line break, so only the part before it comes back.
-bool sameDesign(const designfile::Design &a, const designfile::Design &b)
+// b is a read back after a was written: everything comes back, the note
+// with its no-break spaces and lone LFs too.
+bool sameDesign(const designcodec::Design &a, const designcodec::Design &b)
 {
-    const qsizetype lf = a.note.indexOf(u'\n');
-    if (a.tiles.size() != b.tiles.size() || a.history != b.history
-        || b.note != (lf < 0 ? a.note : a.note.left(lf)))
+    if (a.tiles.size() != b.tiles.size() || a.history != b.history || a.note != b.note)
         return false;
     for (qsizetype i = 0; i < a.tiles.size(); ++i) {
         const auto &s = a.tiles[i];
@@ -29,14 +27,28 @@ bool sameDesign(const designfile::Design &a, const designfile::Design &b)
     return true;
 }
 
+void roundTrip(const designcodec::Design &design, const QLocale &locale)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QString error;
+    if (!designcodec::writeDesign(&out, design, &error, locale))
+        std::abort();
+    out.close();
+    out.open(QIODevice::ReadOnly);
+    designcodec::Design again;
+    if (!designcodec::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
+        std::abort();
+}
+
 void readOne(const QByteArray &bytes, const QLocale &locale)
 {
     QBuffer in;
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
-    designfile::Design design;
+    designcodec::Design design;
     QString error;
-    if (!designfile::readDesign(&in, &design, &error, locale)) {
+    if (!designcodec::readDesign(&in, &design, &error, locale)) {
         if (!error.startsWith(QStringLiteral("строка ")))
             std::abort();
         return;
@@ -45,31 +57,31 @@ void readOne(const QByteArray &bytes, const QLocale &locale)
         std::abort();
 
     // Encoding is lossless for text that came from the code page, so the
-    // design must survive a write and a second read unchanged.
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    if (!designfile::writeDesign(&out, design, &error, locale))
-        std::abort();
-    out.close();
-    out.open(QIODevice::ReadOnly);
-    designfile::Design again;
-    if (!designfile::readDesign(&out, &again, &error, locale) || !sameDesign(design, again))
-        std::abort();
+    // design must survive a write and a second read unchanged; so must the
+    // same design with a no-break space and a lone LF in its note, and with
+    // its first tile moved far out, where single precision is coarse.
+    roundTrip(design, locale);
+    design.note.insert(design.note.size() / 2, u"\u00A0\n"_qs);
+    if (!design.tiles.isEmpty()) {
+        design.tiles.first().left = 32212252672.f;
+        design.tiles.first().top = -64424509440.f;
+    }
+    roundTrip(design, locale);
 }
 
 // The reader takes plain number lines by a short road; whatever it makes of
 // a line must be what QLocale makes of it.
 void convertOne(const QByteArray &bytes, const QLocale &locale)
 {
-    const QString line = designfile::decode(bytes.left(bytes.indexOf('\r')));
+    const QString line = designcodec::decode(bytes.left(bytes.indexOf('\r')));
     bool ok = false;
     const double expected = locale.toDouble(line, &ok);
     float single = 0;
-    const designfile::Conversion c = designfile::toSingle(line, locale, &single);
+    const designcodec::Conversion c = designcodec::toSingle(line, locale, &single);
     if (ok && std::isfinite(expected)) {
-        if (std::fabs(expected) < 3.4e38 && (c != designfile::Conversion::Ok || single != float(expected)))
+        if (std::fabs(expected) < 3.4e38 && (c != designcodec::Conversion::Ok || single != float(expected)))
             std::abort();
-    } else if (c == designfile::Conversion::Ok) {
+    } else if (c == designcodec::Conversion::Ok) {
         std::abort();
     }
 }

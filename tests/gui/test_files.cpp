@@ -4,19 +4,23 @@
 #include "app/forms.h"
 #include "app/twips.h"
 #include "canvas/form1.h"
+#include "designfiles/designcodec.h"
 #include "designfiles/filelistbox.h"
 #include "designfiles/form2.h"
 #include "guitest.h"
+#include "warehouse/form3.h"
+#include "warehouse/thumbnail.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 // The Files window stands in front of the main window from 267, 200 to 412, 511:
@@ -45,10 +49,16 @@ private slots:
     void secondSaveReplacesTheFirst();
     void refusesNamesOutsideTheDesignFolder_data();
     void refusesNamesOutsideTheDesignFolder();
+    void dotNamesAreOrdinary_data();
+    void dotNamesAreOrdinary();
+    void upperCaseExtensionIsSavedBack();
+    void messagesSayWhy_data();
+    void messagesSayWhy();
     void missingDesignFolderIsMadeBySave();
     void failedSaveKeepsTheEarlierFile();
     void deleteAsksFirst();
     void deleteWithNothingSelected();
+    void deleteRemovesOnlyTheLink();
     void reopenAfterClose();
     void designFolderAtTheRoot_data();
     void designFolderAtTheRoot();
@@ -176,7 +186,6 @@ void TestFiles::refusesNamesOutsideTheDesignFolder_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("slash") << QStringLiteral("../escape");
     QTest::newRow("backslash") << QStringLiteral("a\\b");
-    QTest::newRow("dot dot") << QStringLiteral("..");
 }
 
 void TestFiles::refusesNamesOutsideTheDesignFolder()
@@ -188,6 +197,162 @@ void TestFiles::refusesNamesOutsideTheDesignFolder()
     QCOMPARE(m_messages->texts.size(), 1);
     QVERIFY(!QFile::exists(m_folder->path() + QStringLiteral("/escape.txt")));
     QCOMPARE(form2()->file1()->count(), 0);
+}
+
+// ".txt" follows the name, so "." and ".." name hidden designs like any other:
+// saved, listed, loaded and saved back into the same file.
+void TestFiles::dotNamesAreOrdinary_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("..txt");
+    QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("...txt");
+}
+
+void TestFiles::dotNamesAreOrdinary()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    addTile();
+    setName(name);
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QVERIFY(m_messages->texts.isEmpty());
+    QVERIFY(QFile::exists(m_folder->designFolder() + QLatin1Char('/') + file));
+    select(file);
+    QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+    QCOMPARE(form2()->text1()->text(), name);
+    addTile(QPoint(900, 300));
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QVERIFY(readAll(m_folder->designFolder() + QLatin1Char('/') + file).startsWith(" 2 \r\n"));
+    QCOMPARE(form2()->file1()->count(), 1);
+    QVERIFY(m_messages->texts.isEmpty());
+}
+
+// The list shows PLAN.TXT as a design; loaded and saved under the name the
+// load gave, it is written back into that file, with no twin beside it.
+void TestFiles::upperCaseExtensionIsSavedBack()
+{
+    QFile upper(m_folder->designFolder() + QStringLiteral("/UPPER.TXT"));
+    QVERIFY(upper.open(QIODevice::WriteOnly));
+    upper.write(QByteArray(" 1 \r\n 4500 \r\n 345 \r\n") + designcodec::encode(u"source\\кирпич1.gif")
+        + "\r\n 1 \r\n 1 \r\n\r\n");
+    upper.close();
+    form2()->file1()->refresh();
+    select(QStringLiteral("UPPER.TXT"));
+    QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+    QCOMPARE(form2()->text1()->text(), QStringLiteral("UPPER"));
+    addTile();
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QVERIFY(m_messages->texts.isEmpty());
+    QVERIFY(readAll(upper.fileName()).startsWith(" 2 \r\n"));
+    QCOMPARE(QDir(m_folder->designFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files),
+        QStringList {QStringLiteral("UPPER.TXT")});
+    QCOMPARE(form2()->file1()->count(), 1);
+}
+
+// The messages name the cause in the interface's language, and stay short.
+void TestFiles::messagesSayWhy_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message"); // a regular expression the one message matches
+    QTest::newRow("listed design gone") << QStringLiteral(
+        "gone") << QStringLiteral("^Не удалось загрузить рисунок \"d.txt\": файл не найден$");
+    QTest::newRow("a folder in its place") << QStringLiteral(
+        "folder") << QStringLiteral("^Не удалось загрузить рисунок \"d.txt\": на месте файла папка$");
+    QTest::newRow("a FIFO in its place") << QStringLiteral(
+        "fifo") << QStringLiteral("^Не удалось загрузить рисунок \"d.txt\": это не обычный файл$");
+    QTest::newRow("deleting a design gone") << QStringLiteral(
+        "delete gone") << QStringLiteral("^Не удалось удалить файл \"d.txt\": файл не найден$");
+    QTest::newRow("lines ended by LF alone")
+        << QStringLiteral("lf")
+        << QStringLiteral(
+               "^Не удалось загрузить рисунок \"d.txt\": строка 1: плиток больше 32767 \\(строки в "
+               "файле кончаются знаком LF, а не CR LF\\)$");
+    QTest::newRow("a material that is no picture")
+        << QStringLiteral("not a picture")
+        << QStringLiteral(
+               "^Не удалось прочитать рисунки материалов:\nsource\\\\fake.gif — это не рисунок известного "
+               "вида\nЭти плитки");
+    QTest::newRow("a thumbnail's material that is no picture")
+        << QStringLiteral("thumbnail")
+        << QStringLiteral(
+               "^Не удалось прочитать рисунок \"source\\\\роза.gif\": это не рисунок известного вида$");
+    QTest::newRow("three hundred unreadable pictures")
+        << QStringLiteral("many")
+        << QStringLiteral("^Не удалось прочитать рисунки материалов:\n(source\\\\missing\\d+.gif — "
+                          "файл не найден\n){10}и ещё 290\nЭти плитки");
+    QTest::newRow("a very long path")
+        << QStringLiteral("long")
+        << QStringLiteral("^Не удалось прочитать рисунки материалов:\nsource\\\\a{22}…a{25}.gif — "
+                          "файл не найден\nЭти плитки");
+}
+
+void TestFiles::messagesSayWhy()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+    const QString design = m_folder->designFolder() + QStringLiteral("/d.txt");
+    auto writeDesign = [&](const QByteArray &bytes) {
+        QFile file(design);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    auto withPaths = [](const QStringList &paths) {
+        QByteArray bytes = " " + QByteArray::number(paths.size()) + " \r\n";
+        for (const QString &path : paths)
+            bytes += " 0 \r\n 0 \r\n" + designcodec::encode(path) + "\r\n";
+        return bytes + " 0 \r\n\r\n";
+    };
+    const bool deleting = situation == QLatin1String("delete gone");
+    if (situation == QLatin1String("thumbnail")) {
+        QFile fake(m_folder->designFolder() + QStringLiteral("/роза.gif"));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("no picture");
+        fake.close();
+        Forms::showMaterials();
+        Thumbnail *rose = Forms::form3()->thumbnail("Image3");
+        QVERIFY(rose);
+        QTest::mouseClick(rose, Qt::LeftButton);
+    } else {
+        if (situation == QLatin1String("lf")) {
+            writeDesign(" 1 \n 900 \n 690 \nsource\\a.gif\n 0 \n\n");
+        } else if (situation == QLatin1String("not a picture")) {
+            QFile fake(m_folder->designFolder() + QStringLiteral("/fake.gif"));
+            QVERIFY(fake.open(QIODevice::WriteOnly));
+            fake.write("GIF89a, or not");
+            fake.close();
+            writeDesign(withPaths({QStringLiteral("source\\fake.gif")}));
+        } else if (situation == QLatin1String("many")) {
+            QStringList paths;
+            for (int i = 0; i < 300; ++i)
+                paths.append(QStringLiteral("source\\missing%1.gif").arg(i));
+            writeDesign(withPaths(paths));
+        } else if (situation == QLatin1String("long")) {
+            writeDesign(
+                withPaths({QStringLiteral("source\\") + QString(5000, u'a') + QStringLiteral(".gif")}));
+        } else {
+            writeDesign(withPaths({QStringLiteral("source\\кирпич1.gif")}));
+        }
+        form2()->file1()->refresh();
+        select(QStringLiteral("d.txt"));
+        if (situation == QLatin1String("gone") || deleting) {
+            QVERIFY(QFile::remove(design));
+        } else if (situation == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(design));
+            QVERIFY(QDir().mkdir(design));
+        } else if (situation == QLatin1String("fifo")) {
+            QVERIFY(QFile::remove(design));
+            QCOMPARE(mkfifo(QFile::encodeName(design).constData(), 0600), 0);
+        }
+        QTest::mouseClick(deleting ? form2()->command5() : form2()->command4(), Qt::LeftButton);
+    }
+    if (deleting)
+        m_messages->texts.removeFirst(); // the question
+    QCOMPARE(m_messages->texts.size(), 1);
+    const QString text = m_messages->texts.first();
+    QVERIFY2(QRegularExpression(message).match(text).hasMatch(), qPrintable(text));
+    QVERIFY(text.count(QLatin1Char('\n')) <= 13);
+    QVERIFY(!text.contains(QStringLiteral("Unknown error")) && !text.contains(QStringLiteral("Unable")));
 }
 
 void TestFiles::missingDesignFolderIsMadeBySave()
@@ -222,7 +387,6 @@ void TestFiles::failedSaveKeepsTheEarlierFile()
     for (int i = 0; i < 20; ++i)
         addTile(QPoint(500 + 30 * i, 600));
     // A file system that takes no more than 40 bytes in a file: the write fails half-way.
-    std::signal(SIGXFSZ, SIG_IGN);
     rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit tight = old;
@@ -233,7 +397,8 @@ void TestFiles::failedSaveKeepsTheEarlierFile()
 
     QCOMPARE(form1()->store().tileCount(), 21);
     QCOMPARE(m_messages->texts.size(), 1);
-    QVERIFY(m_messages->texts.first().contains(QStringLiteral("не сохранён")));
+    QCOMPARE(m_messages->texts.first(),
+        QStringLiteral("Рисунок \"keep\" не сохранён: не удалось записать файл: файл слишком велик"));
     QCOMPARE(readAll(path), earlier);
     QCOMPARE(QDir(m_folder->designFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).size(), 1);
 }
@@ -267,6 +432,37 @@ void TestFiles::deleteWithNothingSelected()
     QCOMPARE(m_messages->texts.size(), 1);
     QVERIFY(!m_messages->texts.first().startsWith(QStringLiteral("Уверены")));
     QVERIFY(QDir(m_folder->designFolder()).exists());
+}
+
+// A listed design that is a link to a file outside the folder: loading it
+// reads through the link, saving it is refused, deleting it removes the link.
+void TestFiles::deleteRemovesOnlyTheLink()
+{
+    const QString outside = m_folder->path() + QStringLiteral("/outside.txt");
+    const QByteArray bytes = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
+        + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 0 \r\n\r\n";
+    QFile file(outside);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QString link = m_folder->designFolder() + QStringLiteral("/link.txt");
+    QVERIFY(QFile::link(outside, link));
+    form2()->file1()->refresh();
+    select(QStringLiteral("link.txt"));
+    QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+    QCOMPARE(form1()->store().tileCount(), 1);
+    addTile();
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QCOMPARE(m_messages->texts,
+        QStringList {QStringLiteral(
+            "Рисунок \"link\" не сохранён: файл link.txt — ссылка на файл вне папки рисунков")});
+    QCOMPARE(readAll(outside), bytes);
+
+    select(QStringLiteral("link.txt"));
+    QTest::mouseClick(form2()->command5(), Qt::LeftButton);
+    QVERIFY(!QFileInfo(link).isSymLink() && !QFile::exists(link));
+    QCOMPARE(readAll(outside), bytes);
+    QCOMPARE(form2()->file1()->count(), 0);
 }
 
 void TestFiles::reopenAfterClose()

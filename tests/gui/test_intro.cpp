@@ -7,12 +7,55 @@
 #include "guitest.h"
 #include "intro/form4.h"
 #include "movie/shockwaveflash.h"
+#include "movie/swfmovie.h"
+#include "support/swfwriter/swfwriter.h"
+#include "tests/damagedmovies.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+constexpr QSize introStage(417, 366);
+
+// A button over the whole stage that runs `actions` when clicked.
+quint16 stageButton(SwfWriter &writer, const QByteArray &actions)
+{
+    SwfShapeBuilder hit;
+    hit.addRect(QRect(QPoint(0, 0), introStage * 20), hit.addSolidFill(Qt::black));
+    SwfButtonRecord record;
+    record.states = SwfButtonRecord::HitTest;
+    record.characterId = writer.defineShape(hit);
+    record.depth = 1;
+    SwfButtonAction release;
+    release.conditions = SwfButtonAction::OverDownToOverUp;
+    release.actions = actions;
+    return writer.defineButton2({record}, {release});
+}
+
+// An intro that waits on its first frame until clicked, sends its command at
+// the click and plays on to a last frame that sends it again a second later.
+QByteArray clickThenEndMovie()
+{
+    SwfWriter writer(introStage, 60);
+    const quint16 button
+        = stageButton(writer, SwfActionWriter().fsCommand(QStringLiteral("open")).play().bytes());
+    SwfTimelineWriter &t = writer.timeline();
+    t.placeObject(1, button);
+    t.doAction(SwfActionWriter().stop().bytes());
+    for (int f = 0; f < 60; ++f)
+        t.showFrame();
+    t.doAction(SwfActionWriter().fsCommand(QStringLiteral("open")).stop().bytes());
+    t.showFrame();
+    return writer.toSwf();
+}
+
+} // namespace
 
 class TestIntro : public QObject
 {
@@ -26,13 +69,16 @@ private slots:
     void anyCommandOpensTheMainWindow_data();
     void anyCommandOpensTheMainWindow();
     void secondCommandOnlyShows();
+    void laterCommandLeavesTheUserWhereTheyAre();
     void closingTheIntroEndsTheProgram();
     void unplayableMovieOpensTheMainWindow_data();
     void unplayableMovieOpensTheMainWindow();
+    void movieWithoutCommandKeepsTheIntro();
     void shippedMovieSendsItsCommand();
 
 private:
     void start();
+    void installMovie(const QByteArray &bytes);
 
     std::unique_ptr<guitest::ProgramFolder> m_folder;
     std::unique_ptr<guitest::Messages> m_messages;
@@ -55,6 +101,13 @@ void TestIntro::start()
 {
     Forms::showIntro();
     QVERIFY(QTest::qWaitForWindowExposed(Forms::form4()));
+}
+
+void TestIntro::installMovie(const QByteArray &bytes)
+{
+    QFile file(m_folder->designFolder() + QStringLiteral("/house.swf"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void TestIntro::startsAlone()
@@ -112,6 +165,32 @@ void TestIntro::secondCommandOnlyShows()
     QVERIFY(!Forms::form4()->isVisible());
 }
 
+// The intro leads on at the click; when its movie sends the command again, the
+// window the user has gone on to keeps the keyboard and stays in front.
+void TestIntro::laterCommandLeavesTheUserWhereTheyAre()
+{
+    installMovie(clickThenEndMovie());
+    start();
+    ShockwaveFlash *movie = Forms::form4()->shockwaveFlash1();
+    QSignalSpy commands(movie, &ShockwaveFlash::FSCommand);
+    QTRY_VERIFY(movie->childAt(200, 150));
+    guitest::click(movie->childAt(200, 150), QPoint(200, 150));
+    QCOMPARE(commands.count(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(Forms::form1()));
+    Form2 *files = Forms::form2();
+    QVERIFY(QTest::qWaitForWindowExposed(files));
+    files->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(files));
+    guitest::click(files->text1(), QPoint(5, 5));
+    guitest::type(files->text1(), QStringLiteral("дом"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(commands.count(), 2, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), files);
+    QVERIFY(files->text1()->hasFocus());
+    QVERIFY(!Forms::form4()->isVisible());
+}
+
 void TestIntro::closingTheIntroEndsTheProgram()
 {
     start();
@@ -132,6 +211,16 @@ void TestIntro::unplayableMovieOpensTheMainWindow_data()
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("not a movie") << QByteArray("GIF89a not a movie at all") << true;
     QTest::newRow("cut short") << QByteArray("FWS\x06\xff\x00\x00\x00", 8) << true;
+    QTest::newRow("cut in half") << damagedmovies::cutShort() << true;
+    QTest::newRow("compressed data ends early") << damagedmovies::compressedDataEndsEarly() << true;
+    QTest::newRow("tag past the end") << damagedmovies::tagRunsPastTheEnd() << true;
+    QTest::newRow("zero stage") << damagedmovies::stage(QSize(0, 0)) << true;
+    QTest::newRow("stage of 2^30 twips") << damagedmovies::stage(QSize(53687091, 53687091)) << true;
+    QTest::newRow("sprite containing itself") << damagedmovies::spriteContainingItself() << true;
+    QTest::newRow("sprites 5000 deep") << damagedmovies::nestedSprites(5000) << true;
+    QTest::newRow("script jumping to itself") << damagedmovies::scriptJumpingToItself() << true;
+    QTest::newRow("forty huge bitmaps") << damagedmovies::bitmapBomb(40) << true;
+    QTest::newRow("too many frames") << damagedmovies::frameBomb(SwfMovie::maxFrames + 1) << true;
 }
 
 void TestIntro::unplayableMovieOpensTheMainWindow()
@@ -149,6 +238,18 @@ void TestIntro::unplayableMovieOpensTheMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(Forms::isForm1Loaded(), 10000);
     QTRY_VERIFY(!Forms::form4()->isVisible());
     QVERIFY(Forms::form2()->isVisible());
+}
+
+// A movie that plays well and simply never asks for the main window keeps the
+// intro up: the user closes it or waits.
+void TestIntro::movieWithoutCommandKeepsTheIntro()
+{
+    installMovie(damagedmovies::wellFormedWithoutCommand());
+    start();
+    QSignalSpy failed(Forms::form4()->shockwaveFlash1(), &ShockwaveFlash::movieFailed);
+    QVERIFY(!failed.wait(1500)); // 90 frames at its 60 a second
+    QVERIFY(Forms::form4()->isVisible());
+    QVERIFY(!Forms::isForm1Loaded());
 }
 
 void TestIntro::shippedMovieSendsItsCommand()

@@ -11,6 +11,7 @@
 #include "warehouse/form3.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ QByteArray readAll(const QString &path)
 // A design of n bricks in a row, with the given history and note.
 QByteArray design(int n, const QList<qint16> &history = {}, const QString &note = {})
 {
-    designfile::Design d;
+    designcodec::Design d;
     for (int i = 0; i < n; ++i)
         d.tiles.append(
             {float(4500 + 450 * (i % 40)), float(345 * (1 + i / 40)), QStringLiteral("source\\кирпич1.gif")});
@@ -43,7 +44,7 @@ QByteArray design(int n, const QList<qint16> &history = {}, const QString &note 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    designfile::writeDesign(&buffer, d, &error);
+    designcodec::writeDesign(&buffer, d, &error);
     return buffer.data();
 }
 
@@ -86,6 +87,8 @@ private slots:
     void captionsDuringTheYields();
     void roundTrip();
     void historyAndNote();
+    void noteRoundTrip_data();
+    void noteRoundTrip();
     void loadingTwiceGivesTheSameCanvas();
     void damagedFiles_data();
     void damagedFiles();
@@ -96,6 +99,8 @@ private slots:
     void dropDuringTheYield();
     void saveAndDeleteWaitForTheLoad();
     void closingTheMainWindowDuringTheYield();
+    void closingWindowsDuringADoubleClickLoad_data();
+    void closingWindowsDuringADoubleClickLoad();
 
 private:
     Form1 *form1() { return Forms::form1(); }
@@ -103,6 +108,7 @@ private:
     QString put(const QString &name, const QByteArray &bytes);
     void select(const QString &fileName);
     void load(const QString &fileName);
+    void doubleClick(const QString &fileName);
     QList<qint16> history();
     bool fileIsOpen(const QString &path);
 
@@ -145,6 +151,14 @@ void TestLoad::load(const QString &fileName)
 {
     select(fileName);
     QTest::mouseClick(form2()->command4(), Qt::LeftButton);
+}
+
+void TestLoad::doubleClick(const QString &fileName)
+{
+    FileListBox *list = form2()->file1();
+    const QList<QListWidgetItem *> items = list->findItems(fileName, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(fileName));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
 }
 
 QList<qint16> TestLoad::history()
@@ -251,7 +265,7 @@ void TestLoad::roundTrip()
 
 void TestLoad::historyAndNote()
 {
-    put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\nвторая\nтретья")));
+    put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\r\nвторая\r\nтретья")));
     load(QStringLiteral("h.txt"));
     QCOMPARE(history(), (QList<qint16> {1, 2, 1}));
     const std::vector<int> &stack = form1()->store().stack();
@@ -263,6 +277,64 @@ void TestLoad::historyAndNote()
     put(QStringLiteral("z.txt"), design(1, {1, 0}));
     load(QStringLiteral("z.txt"));
     QCOMPARE(form1()->store().stack().back(), 0);
+}
+
+// The note box holds the note as the file has it: a load and a save give its
+// bytes back, and what the user types is added to it and nothing else changes.
+void TestLoad::noteRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<QString>("typed"); // at the end of the note, by real keys
+    QTest::addColumn<QString>("pasted"); // then, with Ctrl+V
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray noBreakSpaces = "\xe4\xee\xec\xa0\xb9\xa0"
+                                     "5"; // дом, no-break space, №, no-break space, 5
+    QTest::newRow("no-break spaces") << noBreakSpaces << QString() << QString() << noBreakSpaces;
+    QTest::newRow("lone LFs") << QByteArray("a\nb\n\nc\n") << QString() << QString()
+                              << QByteArray("a\nb\n\nc\n");
+    QTest::newRow("lone LF, then typing")
+        << QByteArray("a\nb\xa0") << QStringLiteral("c") << QString() << QByteArray("a\nb\xa0\x63");
+    QTest::newRow("no-break space typed")
+        << QByteArray() << QStringLiteral("x\u00A0y") << QString() << QByteArray("x\xa0y");
+    QTest::newRow("line break typed")
+        << QByteArray("a") << QStringLiteral("\nb") << QString() << QByteArray("a\r\nb");
+    QTest::newRow("one word of 512 KiB")
+        << QByteArray(512 * 1024, 'w') << QString() << QString() << QByteArray(512 * 1024, 'w');
+    QTest::newRow("a long word typed on")
+        << QByteArray(300, 'w') << QStringLiteral("ww") << QString() << QByteArray(302, 'w');
+    QTest::newRow("one word of 512 KiB pasted")
+        << QByteArray() << QString() << QString(512 * 1024, u'p') << QByteArray(512 * 1024, 'p');
+    QTest::newRow("a line separator pasted is a line break")
+        << QByteArray("a") << QString() << QStringLiteral("b\u2028c") << QByteArray("ab\r\nc");
+}
+
+void TestLoad::noteRoundTrip()
+{
+    QFETCH(QByteArray, note);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, saved);
+    const QByteArray head = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
+        + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
+    const QString path = put(QStringLiteral("n.txt"), head + note + "\r\n");
+    load(QStringLiteral("n.txt"));
+    QVERIFY(m_messages->texts.isEmpty());
+    if (!typed.isEmpty()) {
+        NoteBox *box = form1()->text2();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        guitest::type(box, typed);
+    }
+    if (!pasted.isEmpty()) {
+        NoteBox *box = form1()->text2();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+    QVERIFY(m_messages->texts.isEmpty());
+    QCOMPARE(readAll(path), head + saved + "\r\n");
 }
 
 void TestLoad::loadingTwiceGivesTheSameCanvas()
@@ -428,6 +500,65 @@ void TestLoad::closingTheMainWindowDuringTheYield()
     QVERIFY(!fileIsOpen(path));
     QVERIFY(!form1()->activeLoad());
     QVERIFY(form1()->store().tileCount() == 0 || form1()->store().exists(form1()->store().tileCount()));
+}
+
+// The list's double-click handler is still running under the load's yields:
+// a window closed there must outlive it.
+void TestLoad::closingWindowsDuringADoubleClickLoad_data()
+{
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<bool>("secondLoad"); // a second double click first, in the first load's yield
+    QTest::addColumn<int>("tiles"); // after the load
+    QTest::newRow("Files window") << QStringLiteral("files") << false << 30;
+    QTest::newRow("materials window") << QStringLiteral("materials") << false << 30;
+    QTest::newRow("main window") << QStringLiteral("main") << false << 0;
+    QTest::newRow("Files window, in a second load") << QStringLiteral("files") << true << 7;
+}
+
+void TestLoad::closingWindowsDuringADoubleClickLoad()
+{
+    QFETCH(QString, closed);
+    QFETCH(bool, secondLoad);
+    QFETCH(int, tiles);
+    put(QStringLiteral("a.txt"), design(30));
+    put(QStringLiteral("b.txt"), design(7));
+    Forms::showMaterials();
+    QVERIFY(QTest::qWaitForWindowExposed(Forms::form3()));
+    auto close = [this, closed] {
+        if (closed == QLatin1String("files"))
+            form2()->close();
+        else if (closed == QLatin1String("materials"))
+            Forms::form3()->close();
+        else
+            form1()->close();
+    };
+    std::unique_ptr<AtYield> second;
+    std::unique_ptr<AtYield> closing;
+    if (secondLoad) {
+        second = std::make_unique<AtYield>(3, [this, &closing, close] {
+            closing = std::make_unique<AtYield>(3, close);
+            doubleClick(QStringLiteral("b.txt"));
+        });
+    } else {
+        closing = std::make_unique<AtYield>(5, close);
+    }
+    doubleClick(QStringLiteral("a.txt"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(!form1()->activeLoad());
+    QCOMPARE(form1()->store().tileCount(), tiles);
+    if (closed == QLatin1String("files"))
+        QVERIFY(!Forms::isForm2Loaded());
+    if (closed == QLatin1String("materials"))
+        QVERIFY(!Forms::isForm3Loaded());
+    // The closed window comes back anew at its next use.
+    if (closed == QLatin1String("files")) {
+        Forms::showFiles();
+        QCOMPARE(form2()->text1()->text(), QStringLiteral("введите имя "));
+    } else if (closed == QLatin1String("materials")) {
+        Forms::showMaterials();
+        QVERIFY(Forms::form3()->isVisible());
+    }
 }
 
 QTEST_MAIN(TestLoad)

@@ -1,6 +1,8 @@
 // The movie control as the windows use it: settings kept, the movie set by
 // path, commands and failures reported from the event loop only.
 #include "movie/shockwaveflash.h"
+#include "support/swfwriter/swfwriter.h"
+#include "tests/testmovies.h"
 
 #include <QFile>
 #include <QPointer>
@@ -12,7 +14,7 @@ namespace {
 
 QString sharedMovie(const char *name)
 {
-    return QStringLiteral(TELVORA_SOURCE_DIR "/../shared/swf/") + QLatin1String(name);
+    return testmovies::path(QLatin1String(name));
 }
 
 QString shippedMovie(const char *name)
@@ -35,6 +37,12 @@ private slots:
     void clickOnTheIntroSendsItsCommand();
     void survivesBeingDeletedByItsHandler();
     void bannerSendsNothing();
+
+private:
+    // A one-frame movie of the given frame actions, written into a folder of the test's own.
+    QString fixture(const QString &name, const QByteArray &actions);
+
+    QTemporaryDir m_fixtures;
 };
 
 void TestShockwaveFlash::keepsItsSettings()
@@ -63,9 +71,13 @@ void TestShockwaveFlash::reportsFailureLater_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << QStringLiteral("/nonexistent/house.swf") << QStringLiteral("Cannot open");
-    QTest::newRow("not an swf") << sharedMovie("bad-not-swf.swf") << QStringLiteral("Not an SWF");
-    QTest::newRow("empty file") << sharedMovie("bad-empty.swf") << QStringLiteral("empty");
-    QTest::newRow("lzma") << sharedMovie("bad-zws-lzma.swf") << QStringLiteral("ZWS/LZMA");
+    if (testmovies::present()) {
+        QTest::newRow("not an swf") << sharedMovie("bad-not-swf.swf") << QStringLiteral("Not an SWF");
+        QTest::newRow("empty file") << sharedMovie("bad-empty.swf") << QStringLiteral("empty");
+        QTest::newRow("lzma") << sharedMovie("bad-zws-lzma.swf") << QStringLiteral("ZWS/LZMA");
+    }
+    QTest::newRow("a picture") << QStringLiteral(TELVORA_SOURCE_DIR "/resources/form3-background.jpg")
+                               << QStringLiteral("Not an SWF");
 }
 
 void TestShockwaveFlash::reportsFailureLater()
@@ -85,20 +97,45 @@ void TestShockwaveFlash::reportsFailureLater()
     control.grab(); // paints its background only
 }
 
+QString TestShockwaveFlash::fixture(const QString &name, const QByteArray &actions)
+{
+    SwfWriter writer(QSize(100, 80), 24, 8);
+    writer.timeline().doAction(actions);
+    writer.timeline().showFrame();
+    const QString path = m_fixtures.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.toSwf(true)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 void TestShockwaveFlash::reportsCommandsLater_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("args");
-    QTest::newRow("geturl") << sharedMovie("fscommand-geturl.swf") << "quit"
-                            << "";
-    QTest::newRow("with argument") << sharedMovie("fscommand-with-argument.swf") << "fullscreen"
-                                   << "true";
+    if (testmovies::present()) {
+        QTest::newRow("geturl") << sharedMovie("fscommand-geturl.swf") << "quit"
+                                << "";
+        QTest::newRow("with argument") << sharedMovie("fscommand-with-argument.swf") << "fullscreen"
+                                       << "true";
+    }
+    const QString own = fixture(QStringLiteral("quit.swf"),
+        SwfActionWriter().fsCommand(QStringLiteral("quit"), QStringLiteral("true")).stop().bytes());
+    QTest::newRow("own geturl") << own << "quit"
+                                << "true";
+    QTest::newRow("own geturl2") << fixture(QStringLiteral("open.swf"),
+        SwfActionWriter()
+            .pushString(QStringLiteral("FSCommand:open"))
+            .pushString(QString())
+            .getUrl2()
+            .bytes()) << "open"
+                                 << "";
     // The windows build their paths with backslashes.
-    QString backslashed = sharedMovie("fscommand-geturl.swf");
+    QString backslashed = own;
     backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
     QTest::newRow("backslashes") << backslashed << "quit"
-                                 << "";
+                                 << "true";
 }
 
 // The first frame's command comes after setMovie() returns, from the event

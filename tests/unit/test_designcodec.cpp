@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-using namespace designfile;
+using namespace designcodec;
 
-Q_DECLARE_METATYPE(designfile::Design)
-Q_DECLARE_METATYPE(designfile::Conversion)
+Q_DECLARE_METATYPE(designcodec::Design)
+Q_DECLARE_METATYPE(designcodec::Conversion)
 
 namespace {
 
@@ -156,15 +156,23 @@ void TestDesignCodec::writeAndReadBack_data()
 
     const QByteArray head = " 1 \r\n 15 \r\n 30 \r\np\r\n 0 \r\n";
     const Design firstLine = design({tile(15, 30, u"p"_qs)}, {}, u"один"_qs);
-    for (const QString &breaks : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
+    for (const QString &breaks : {u"\r\n"_qs, u"\r"_qs}) {
         const QString note = u"один"_qs + breaks + u"два"_qs + breaks + u"три"_qs;
-        QTest::addRow("three-line note, breaks %s",
-            qPrintable(breaks == u"\n"_qs ? u"LF"_qs
-                    : breaks == u"\r"_qs  ? u"CR"_qs
-                                          : u"CR LF"_qs))
+        QTest::addRow("three-line note, breaks %s", qPrintable(breaks == u"\r"_qs ? u"CR"_qs : u"CR LF"_qs))
             << design({tile(15, 30, u"p"_qs)}, {}, note) << c << head + cp1251("один\r\nдва\r\nтри\r\n")
             << firstLine;
     }
+    // A lone LF is no line break of the format: it stays inside the note line.
+    const Design loneLf = design({tile(15, 30, u"p"_qs)}, {}, u"один\nдва\nтри"_qs);
+    QTest::newRow("note with lone LFs") << loneLf << c << head + cp1251("один\nдва\nтри\r\n") << loneLf;
+    const Design lfThenBreak = design({tile(15, 30, u"p"_qs)}, {}, u"a\n\r\nb\n"_qs);
+    QTest::newRow("lone LF before a line break") << lfThenBreak << c << head + "a\n\r\nb\n\r\n"
+                                                 << design({tile(15, 30, u"p"_qs)}, {}, u"a\n"_qs);
+    const Design noBreakSpace = design({tile(15, 30, u"p"_qs)}, {}, u"дом\u00A0№\u00A05"_qs);
+    QTest::newRow("note with no-break spaces") << noBreakSpace << c
+                                               << head
+            + QByteArray("\xe4\xee\xec\xa0\xb9\xa0"
+                         "5\r\n") << noBreakSpace;
 
     const Design fraction = design({tile(967.5f, -0.5f, u"p"_qs)}, {}, QString());
     QTest::newRow("fractions, decimal comma")
@@ -382,7 +390,7 @@ void TestDesignCodec::leadingNumber()
 {
     QFETCH(QString, line);
     QFETCH(double, value);
-    QCOMPARE(designfile::leadingNumber(line), value);
+    QCOMPARE(designcodec::leadingNumber(line), value);
 }
 
 void TestDesignCodec::roundToInt16_data()
@@ -411,7 +419,7 @@ void TestDesignCodec::roundToInt16()
     QFETCH(double, value);
     QFETCH(bool, fits);
     QFETCH(int, expected);
-    const std::optional<qint16> r = designfile::roundToInt16(value);
+    const std::optional<qint16> r = designcodec::roundToInt16(value);
     QCOMPARE(r.has_value(), fits);
     if (fits)
         QCOMPARE(int(*r), expected);
@@ -514,7 +522,7 @@ void TestDesignCodec::paddedNumber()
     QFETCH(double, value);
     QFETCH(QLocale, locale);
     QFETCH(QByteArray, line);
-    QCOMPARE(designfile::paddedNumber(value, locale), line);
+    QCOMPARE(designcodec::paddedNumber(value, locale), line);
 }
 
 // Whatever digits the writer picks, the reader gets the same single back,
@@ -548,7 +556,7 @@ void TestDesignCodec::paddedNumberRoundTrip()
     QFETCH(float, value);
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
              QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
-        const QByteArray line = designfile::paddedNumber(value, locale);
+        const QByteArray line = designcodec::paddedNumber(value, locale);
         QVERIFY(line.startsWith(value < 0 ? '-' : ' '));
         QVERIFY(line.endsWith(' '));
         float back = 0;
@@ -668,6 +676,13 @@ void TestDesignCodec::damagedFile_data()
     QTest::newRow("entry not a number") << tile1 + " 2 \r\n 1 \r\n 1x \r\n\r\n" << c << 7 << notNumber;
     QTest::newRow("entry overflow") << tile1 + " 1 \r\n 40000 \r\n\r\n"
                                     << c << 6 << u"число вне пределов от -32768 до 32767"_qs;
+    QTest::newRow("lines ended by LF alone")
+        << QByteArray(" 1 \n 900 \n 690 \np\n 0 \n\n") << c << 1
+        << u"плиток больше 32767 (строки в файле кончаются знаком LF, а не CR LF)"_qs;
+    QTest::newRow("LF alone, a count of 0")
+        << QByteArray(" 0 \n 0 \n\n") << c << 2
+        << u"файл кончился раньше времени (строки в файле кончаются знаком "
+           u"LF, а не CR LF)"_qs;
     QTest::newRow("entry 1.5 rounds to 2, above the count") << tile1 + " 1 \r\n 1.5 \r\n\r\n"
                                                             << c << 6 << u"нет плитки с номером 2"_qs;
 }

@@ -4,7 +4,8 @@
 #include "movie/swfplayer.h"
 #include "movie/swfreader.h"
 #include "movie/swfrenderer.h"
-#include "tools/swfwriter/swfwriter.h"
+#include "support/swfwriter/swfwriter.h"
+#include "tests/testmovies.h"
 
 #include <QImage>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
 
 void TestSwfPlayer::sendsCommands_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("arguments");
@@ -137,7 +139,7 @@ void TestSwfPlayer::sendsCommands()
     QFETCH(QString, command);
     QFETCH(QString, arguments);
     QFETCH(int, withinFrames);
-    const auto movie = parseFile(QStringLiteral(TELVORA_SHARED_DIR "/swf/") + file);
+    const auto movie = parseFile(testmovies::path(file));
     QVERIFY(movie);
     SwfPlayer player(movie);
     SwfCommand sent;
@@ -145,6 +147,7 @@ void TestSwfPlayer::sendsCommands()
     QVERIFY2(frame > 0, "no command");
     QCOMPARE(sent.command, command);
     QCOMPARE(sent.arguments, arguments);
+    QVERIFY2(player.fault().isEmpty(), qPrintable(player.fault()));
 }
 
 void TestSwfPlayer::recognisesCommandUrls_data()
@@ -185,10 +188,13 @@ void TestSwfPlayer::recognisesCommandUrls_data()
     QTest::newRow("geturl2 mailto")
         << SwfActionWriter().pushString("mailto:a@b.c").pushString("").getUrl2().bytes() << QString()
         << QString();
-    QTest::newRow("skips unknown actions")
-        << SwfActionWriter().action(0xC7, QByteArray("junk")).action(0x2F).fsCommand("after").bytes()
-        << "after"
-        << "";
+    QTest::newRow("skips unknown actions") << SwfActionWriter()
+                                                  .action(SwfAction(0xC7), QByteArray("junk"))
+                                                  .action(SwfAction(0x2F))
+                                                  .fsCommand("after")
+                                                  .bytes()
+                                           << "after"
+                                           << "";
 }
 
 void TestSwfPlayer::recognisesCommandUrls()
@@ -231,18 +237,23 @@ void TestSwfPlayer::houseSendsItsCommandAtTheEnd()
 void TestSwfPlayer::houseSendsItsCommandOnAClick_data()
 {
     QTest::addColumn<QPointF>("at");
-    QTest::newRow("centre") << QPointF(208, 183);
-    QTest::newRow("top left") << QPointF(1, 1);
-    QTest::newRow("bottom right") << QPointF(416, 365);
+    QTest::addColumn<int>("afterFrames");
+    QTest::newRow("centre, at once") << QPointF(208, 183) << 1;
+    QTest::newRow("top left, half way") << QPointF(1, 1) << 24;
+    QTest::newRow("bottom right, a frame before the end") << QPointF(416, 365) << 47;
 }
 
+// The click sends the command and ends the movie: its last frame, which would
+// send the command again, is never reached.
 void TestSwfPlayer::houseSendsItsCommandOnAClick()
 {
     QFETCH(QPointF, at);
+    QFETCH(int, afterFrames);
     const auto movie = parseFile(QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf"));
     QVERIFY(movie);
     SwfPlayer player(movie);
-    player.advance();
+    for (int i = 0; i < afterFrames; ++i)
+        player.advance();
     QVERIFY(player.takeCommands().isEmpty());
     QVERIFY(player.mousePress(at));
     QVERIFY(player.takeCommands().isEmpty()); // the press alone sends nothing
@@ -250,6 +261,11 @@ void TestSwfPlayer::houseSendsItsCommandOnAClick()
     const QList<SwfCommand> sent = player.takeCommands();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].command, QStringLiteral("open"));
+    for (int i = 0; i < 3 * movie->frameCount(); ++i)
+        player.advance();
+    QVERIFY(player.takeCommands().isEmpty());
+    QVERIFY(!player.isPlaying());
+    QVERIFY(player.fault().isEmpty());
 }
 
 void TestSwfPlayer::materialPlaysWithoutCommands()
@@ -544,8 +560,9 @@ void TestSwfPlayer::runsButtonActionsOnRelease()
 void TestSwfPlayer::endsRunawayScripts_data()
 {
     QTest::addColumn<QByteArray>("actions");
+    QTest::addColumn<bool>("withoutEnd"); // false: ended by the call depth, in few steps
     // Jump back onto itself forever.
-    QTest::newRow("endless jump") << SwfActionWriter().jump(-5).bytes();
+    QTest::newRow("endless jump") << SwfActionWriter().jump(-5).bytes() << true;
     // Double a string without end.
     QTest::newRow("growing string") << SwfActionWriter()
                                            .pushString("s")
@@ -559,32 +576,39 @@ void TestSwfPlayer::endsRunawayScripts_data()
                                            .add2()
                                            .setVariable()
                                            .jump(-27)
-                                           .bytes();
+                                           .bytes()
+                                    << true;
     // Push without end.
-    QTest::newRow("growing stack") << SwfActionWriter().pushInteger(1).jump(-13).bytes();
+    QTest::newRow("growing stack") << SwfActionWriter().pushInteger(1).jump(-13).bytes() << true;
     // A function that calls itself: its 15-byte body is the call.
-    QTest::newRow("endless recursion") << SwfActionWriter()
-                                              .action(0x9B, QByteArray("f\0\0\0\x0F\0", 6))
-                                              .pushInteger(0)
-                                              .pushString("f")
-                                              .action(0x3D)
-                                              .pushInteger(0)
-                                              .pushString("f")
-                                              .action(0x3D)
-                                              .bytes();
+    QTest::newRow("endless recursion")
+        << SwfActionWriter()
+               .action(SwfAction::DefineFunction, QByteArray("f\0\0\0\x0F\0", 6))
+               .pushInteger(0)
+               .pushString("f")
+               .action(SwfAction::CallFunction)
+               .pushInteger(0)
+               .pushString("f")
+               .action(SwfAction::CallFunction)
+               .bytes()
+        << false;
 }
 
-// Hostile scripts end within their budget, every frame, and the movie plays on.
+// Hostile scripts end within their budget, every frame, and the movie plays on,
+// known for what it is: a movie that cannot play as made.
 void TestSwfPlayer::endsRunawayScripts()
 {
     QFETCH(QByteArray, actions);
+    QFETCH(bool, withoutEnd);
     const auto movie
         = parse(movieWithActions(3, 0, actions + SwfActionWriter().fsCommand("never").bytes(), true));
     QVERIFY(movie);
     SwfPlayer player(movie);
+    QVERIFY(player.fault().isEmpty());
     for (int i = 0; i < 8; ++i)
         player.advance();
     QCOMPARE(player.currentFrame(), 1);
+    QCOMPARE(player.fault().contains(QLatin1String("without end")), withoutEnd);
 }
 
 QTEST_MAIN(TestSwfPlayer)

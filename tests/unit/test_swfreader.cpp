@@ -3,7 +3,9 @@
 #include "movie/swfplayer.h"
 #include "movie/swfreader.h"
 #include "movie/swfrenderer.h"
-#include "tools/swfwriter/swfwriter.h"
+#include "support/swfwriter/swfwriter.h"
+#include "tests/damagedmovies.h"
+#include "tests/testmovies.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +17,7 @@ namespace {
 
 QString sharedMovie(const QString &name)
 {
-    return QStringLiteral(TELVORA_SHARED_DIR "/swf/") + name;
+    return testmovies::path(name);
 }
 
 QByteArray readAll(const QString &path)
@@ -81,6 +83,11 @@ private slots:
     void refusesDamagedMovies();
     void survivesDamagedMovies_data();
     void survivesDamagedMovies();
+    void faultsWhatCannotPlay_data();
+    void faultsWhatCannotPlay();
+    void holdsNoMoreThanItMay_data();
+    void holdsNoMoreThanItMay();
+    void decodesBitmapsWhenDrawn();
     void survivesEveryTruncation_data();
     void survivesEveryTruncation();
     void readsHeader_data();
@@ -100,12 +107,14 @@ private slots:
 void TestSwfReader::acceptsSharedMovies_data()
 {
     QTest::addColumn<QString>("file");
-    const QStringList files = QDir(QStringLiteral(TELVORA_SHARED_DIR "/swf"))
-                                  .entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
-    QVERIFY(files.size() > 10);
-    for (const QString &file : files) {
-        if (!file.startsWith(QLatin1String("bad-")))
-            QTest::newRow(qPrintable(file)) << file;
+    if (testmovies::present()) {
+        const QStringList files
+            = QDir(testmovies::folder()).entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() > 10);
+        for (const QString &file : files) {
+            if (!file.startsWith(QLatin1String("bad-")))
+                QTest::newRow(qPrintable(file)) << file;
+        }
     }
     QTest::newRow("house.swf") << QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf");
     QTest::newRow("Material.swf") << QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/Material.swf");
@@ -120,18 +129,25 @@ void TestSwfReader::acceptsSharedMovies()
     QVERIFY(movie->frameCount() >= 1);
     QVERIFY(movie->stageSize().width() > 0 && movie->stageSize().height() > 0);
     QVERIFY(movie->frameRate > 0);
+    QVERIFY2(movie->isPlayable(), qPrintable(movie->faults.join(QLatin1String("; "))));
 }
 
 void TestSwfReader::refusesDamagedMovies_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << readAll(sharedMovie(QStringLiteral("bad-empty.swf")))
-                           << QStringLiteral("empty");
-    QTest::newRow("not swf") << readAll(sharedMovie(QStringLiteral("bad-not-swf.swf")))
-                             << QStringLiteral("Not an SWF");
-    QTest::newRow("zws lzma") << readAll(sharedMovie(QStringLiteral("bad-zws-lzma.swf")))
-                              << QStringLiteral("ZWS/LZMA not supported");
+    if (testmovies::present()) {
+        QTest::newRow("empty") << readAll(sharedMovie(QStringLiteral("bad-empty.swf")))
+                               << QStringLiteral("empty");
+        QTest::newRow("not swf") << readAll(sharedMovie(QStringLiteral("bad-not-swf.swf")))
+                                 << QStringLiteral("Not an SWF");
+        QTest::newRow("zws lzma") << readAll(sharedMovie(QStringLiteral("bad-zws-lzma.swf")))
+                                  << QStringLiteral("ZWS/LZMA not supported");
+    }
+    QTest::newRow("no bytes") << QByteArray() << QStringLiteral("empty");
+    QTest::newRow("text") << QByteArray("<html>not a movie</html>") << QStringLiteral("Not an SWF");
+    QTest::newRow("lzma header") << QByteArray("ZWS\x0D\x20\x00\x00\x00\x10\x00\x00\x00", 12)
+                                 << QStringLiteral("ZWS/LZMA not supported");
     QTest::newRow("header cut") << QByteArray("FWS\x06\x20\x00", 6) << QStringLiteral("truncated");
     QTest::newRow("rect cut") << QByteArray("FWS\x06\x20\x00\x00\x00\xFF", 9) << QStringLiteral("truncated");
     QTest::newRow("cws garbage") << QByteArray("CWS\x06\x20\x00\x00\x00garbage!garbage!", 24)
@@ -149,6 +165,7 @@ void TestSwfReader::refusesDamagedMovies()
 
 void TestSwfReader::survivesDamagedMovies_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("file");
     for (const char *name : {"bad-length-too-long.swf", "bad-length-too-short-no-end.swf",
              "bad-frame-label-count.swf", "bad-zero-stage.swf", "fscommand-fuzzed-no-end.swf"})
@@ -172,16 +189,131 @@ void TestSwfReader::survivesDamagedMovies()
     QVERIFY(!renderer.renderImage(QSize(64, 48)).isNull());
 }
 
+void TestSwfReader::faultsWhatCannotPlay_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("fault"); // empty: the movie is playable
+    QTest::newRow("well formed") << damagedmovies::wellFormedWithoutCommand() << QString();
+    QTest::newRow("shipped house") << readAll(
+        QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf"))
+                                   << QString();
+    QTest::newRow("shipped banner") << readAll(
+        QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/Material.swf"))
+                                    << QString();
+    QTest::newRow("sprites 16 deep") << damagedmovies::nestedSprites(16) << QString();
+    QTest::newRow("cut short") << damagedmovies::cutShort() << QStringLiteral("the header gives a length");
+    QTest::newRow("compressed data ends early")
+        << damagedmovies::compressedDataEndsEarly() << QStringLiteral("ends early");
+    QTest::newRow("tag past the end")
+        << damagedmovies::tagRunsPastTheEnd() << QStringLiteral("runs past the end");
+    QTest::newRow("zero stage") << damagedmovies::stage(QSize(0, 0)) << QStringLiteral("no size");
+    QTest::newRow("zero height") << damagedmovies::stage(QSize(100, 0)) << QStringLiteral("no size");
+    QTest::newRow("stage of 2^30 twips")
+        << damagedmovies::stage(QSize(53687091, 53687091)) << QStringLiteral("too large");
+    QTest::newRow("sprite containing itself")
+        << damagedmovies::spriteContainingItself() << QStringLiteral("contains itself");
+    QTest::newRow("sprites 17 deep") << damagedmovies::nestedSprites(17) << QStringLiteral("nest 17 deep");
+    QTest::newRow("sprites 5000 deep")
+        << damagedmovies::nestedSprites(5000) << QStringLiteral("nest 5000 deep");
+}
+
+// Damage that leaves a movie readable but unable to play as made is a fault;
+// what is read still plays and draws without trouble.
+void TestSwfReader::faultsWhatCannotPlay()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, fault);
+    SwfReader reader;
+    const auto movie = reader.read(data);
+    QVERIFY2(movie, qPrintable(reader.errorString()));
+    QCOMPARE(movie->isPlayable(), fault.isEmpty());
+    if (!fault.isEmpty()) {
+        QVERIFY2(movie->faults.first().contains(fault), qPrintable(movie->faults.join(QLatin1String("; "))));
+        QVERIFY(movie->warnings.contains(movie->faults.first()));
+    }
+    SwfPlayer player(movie);
+    SwfRenderer renderer(player);
+    for (int i = 0; i < 5; ++i)
+        player.advance();
+    QVERIFY(!renderer.renderImage(QSize(64, 48)).isNull());
+}
+
+void TestSwfReader::holdsNoMoreThanItMay_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("fault"); // empty: within the caps
+    QTest::addColumn<int>("frames"); // held at most
+    QTest::addColumn<int>("bitmaps"); // held decodable at most
+    QTest::newRow("two huge bitmaps") << damagedmovies::bitmapBomb(2) << QString() << 1 << 2;
+    QTest::newRow("forty huge bitmaps")
+        << damagedmovies::bitmapBomb(40) << QStringLiteral("may hold decoded") << 1 << 2;
+    QTest::newRow("many frames") << damagedmovies::frameBomb(SwfMovie::maxFrames) << QString()
+                                 << SwfMovie::maxFrames << 0;
+    QTest::newRow("too many frames") << damagedmovies::frameBomb(SwfMovie::maxFrames + 5)
+                                     << QStringLiteral("more than 100000 frames") << SwfMovie::maxFrames << 0;
+}
+
+// A few kilobytes that ask for gigabytes get no more than a movie may hold.
+void TestSwfReader::holdsNoMoreThanItMay()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, fault);
+    QFETCH(int, frames);
+    QFETCH(int, bitmaps);
+    QVERIFY(data.size() < 400 * 1024);
+    SwfReader reader;
+    const auto movie = reader.read(data);
+    QVERIFY2(movie, qPrintable(reader.errorString()));
+    QCOMPARE(movie->isPlayable(), fault.isEmpty());
+    if (!fault.isEmpty())
+        QVERIFY2(movie->faults.first().contains(fault), qPrintable(movie->faults.first()));
+    QVERIFY(movie->frameCount() <= frames);
+    qint64 pixels = 0;
+    int decodable = 0;
+    for (const SwfBitmap &bitmap : movie->bitmaps) {
+        if (bitmap.isNull())
+            continue;
+        pixels += qint64(bitmap.size().width()) * bitmap.size().height();
+        ++decodable;
+    }
+    QVERIFY(pixels <= SwfMovie::maxBitmapPixels);
+    QVERIFY(decodable <= bitmaps);
+}
+
+// Reading a movie decodes none of its bitmaps; drawing decodes those drawn.
+void TestSwfReader::decodesBitmapsWhenDrawn()
+{
+    SwfWriter writer(QSize(40, 20), 12);
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const quint16 bitmapId = writer.defineBitsLossless(picture);
+    SwfShapeBuilder shape;
+    shape.addRect(QRect(0, 0, 800, 400), shape.addBitmapFill(bitmapId, QTransform::fromScale(200, 200)));
+    writer.timeline().placeObject(1, writer.defineShape(shape));
+    writer.timeline().showFrame();
+    SwfReader reader;
+    const auto movie = reader.read(writer.toSwf(true));
+    QVERIFY(movie);
+    const SwfBitmap &held = movie->bitmaps.value(bitmapId);
+    QCOMPARE(held.size(), QSize(4, 2));
+    QCOMPARE(held.format, SwfBitmap::Format::LosslessWithAlpha);
+    QVERIFY(!held.data.isEmpty()); // the tag's bytes, not pixels
+    QCOMPARE(frameImage(movie, 1).pixelColor(20, 10), QColor(Qt::blue));
+}
+
 void TestSwfReader::survivesEveryTruncation_data()
 {
     QTest::addColumn<QByteArray>("data");
     // Uncompressed, so every cut lands inside some tag or record.
     SwfReader reader;
     const auto house = readAll(QStringLiteral(TELVORA_SOURCE_DIR "/resources/source/house.swf"));
-    QTest::newRow("button2") << readAll(sharedMovie(QStringLiteral("button2.swf")));
-    QTest::newRow("sprite-display-list") << readAll(sharedMovie(QStringLiteral("sprite-display-list.swf")));
-    QTest::newRow("bitmap-lossless-15bpp")
-        << readAll(sharedMovie(QStringLiteral("bitmap-lossless-15bpp.swf")));
+    if (testmovies::present()) {
+        QTest::newRow("button2") << readAll(sharedMovie(QStringLiteral("button2.swf")));
+        QTest::newRow("sprite-display-list")
+            << readAll(sharedMovie(QStringLiteral("sprite-display-list.swf")));
+        QTest::newRow("bitmap-lossless-15bpp")
+            << readAll(sharedMovie(QStringLiteral("bitmap-lossless-15bpp.swf")));
+    }
     QTest::newRow("rectangle") << rectangleMovie(3, false);
     QTest::newRow("house cws") << house;
 }
@@ -313,7 +445,7 @@ void TestSwfReader::refusesImplausibleBitmap()
     body.append('\x05');
     body.append("\xFF\xFF\xFF\xFF", 4);
     body.append(QByteArray("x\x9c\x03\x00\x00\x00\x00\x01", 8));
-    writer.rawTag(36, body);
+    writer.rawTag(SwfTag::DefineBitsLossless2, body);
     writer.timeline().showFrame();
     SwfReader reader;
     const auto movie = reader.read(writer.toSwf(false));
@@ -324,6 +456,7 @@ void TestSwfReader::refusesImplausibleBitmap()
 
 void TestSwfReader::matchesReferencePictures_data()
 {
+    SKIP_WITHOUT_TEST_MOVIES();
     QTest::addColumn<QString>("movie");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("advances");

@@ -5,7 +5,7 @@
 // building materials) into OUTDIR. The movies are drawn by code, so they come
 // out the same byte for byte every time.
 
-#include "tools/swfwriter/swfwriter.h"
+#include "support/swfwriter/swfwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,39 +61,56 @@ void addCloud(SwfShapeBuilder &s, int fill, double x, double y, double scale)
     }
 }
 
+// The command that opens the main window. The movie stops with it, so however
+// it was sent (by a click or at the end) it is sent once.
 QByteArray fsCommandOpen()
 {
     SwfActionWriter a;
-    a.fsCommand(QStringLiteral("open"));
+    a.fsCommand(QStringLiteral("open")).stop();
     return a.bytes();
 }
 
-QByteArray house()
-{
-    constexpr int width = 417;
-    constexpr int height = 366;
-    constexpr int frames = 48; // four seconds at 12 frames a second
-    SwfWriter movie(QSize(width, height), 12);
-    movie.setBackgroundColor(QColor(0xDF, 0xF3, 0xFF));
+constexpr int houseWidth = 417;
+constexpr int houseHeight = 366;
 
+// The characters of the intro, each defined once.
+struct HouseParts
+{
+    quint16 sky = 0;
+    quint16 ground = 0;
+    quint16 sun = 0;
+    quint16 wall = 0;
+    quint16 roof = 0;
+    quint16 chimney = 0;
+    quint16 window = 0;
+    quint16 door = 0;
+    quint16 puff = 0;
+    quint16 button = 0;
+};
+
+HouseParts defineHouseParts(SwfWriter &movie)
+{
+    constexpr int width = houseWidth;
+    constexpr int height = houseHeight;
+    HouseParts parts;
     SwfShapeBuilder sky;
     sky.addRect(box(0, 0, width, 300),
         sky.addLinearGradient(
             box(0, 0, width, 300), 90, {{0.0, QColor(0x6F, 0xB8, 0xEC)}, {1.0, QColor(0xE4, 0xF4, 0xFF)}}));
-    const quint16 skyId = movie.defineShape(sky);
+    parts.sky = movie.defineShape(sky);
 
     SwfShapeBuilder ground;
     ground.addRect(box(0, 290, width, height - 290),
         ground.addLinearGradient(box(0, 290, width, height - 290), 90,
             {{0.0, QColor(0x74, 0xC1, 0x4B)}, {1.0, QColor(0x3C, 0x86, 0x2A)}}));
-    const quint16 groundId = movie.defineShape(ground);
+    parts.ground = movie.defineShape(ground);
 
     SwfShapeBuilder sun;
     sun.addEllipse(box(322, 32, 56, 56),
         sun.addRadialGradient(box(322, 32, 56, 56),
             {{0.0, QColor(0xFF, 0xF6, 0xA8)}, {0.7, QColor(0xFF, 0xD8, 0x3A)},
                 {1.0, QColor(0xFF, 0xC4, 0x20, 0)}}));
-    const quint16 sunId = movie.defineShape(sun);
+    parts.sun = movie.defineShape(sun);
 
     // The wall is drawn upward from its bottom-left corner, so a vertical scale
     // from 0 to 1 raises it course by course.
@@ -116,7 +133,7 @@ QByteArray house()
             wall.lineTo(pt(x, -row * 13.0 - 12));
         }
     }
-    const quint16 wallId = movie.defineShape(wall);
+    parts.wall = movie.defineShape(wall);
 
     SwfShapeBuilder roof;
     const int tiles = roof.addLinearGradient(
@@ -131,12 +148,12 @@ QByteArray house()
         roof.moveTo(pt(118 - half + 3, y));
         roof.lineTo(pt(118 + half - 3, y));
     }
-    const quint16 roofId = movie.defineShape(roof);
+    parts.roof = movie.defineShape(roof);
 
     SwfShapeBuilder chimney;
     chimney.addRect(box(0, -40, 22, 40), chimney.addSolidFill(QColor(0x8C, 0x3B, 0x2A)),
         chimney.addLineStyle(tw(2), QColor(0x4A, 0x12, 0x0C)));
-    const quint16 chimneyId = movie.defineShape(chimney);
+    parts.chimney = movie.defineShape(chimney);
 
     SwfShapeBuilder window;
     const int frame = window.addSolidFill(QColor(0xFA, 0xFA, 0xF4));
@@ -148,7 +165,7 @@ QByteArray house()
     window.addRect(box(25, 4, 17, 15), glass);
     window.addRect(box(4, 23, 17, 15), glass);
     window.addRect(box(25, 23, 17, 15), glass);
-    const quint16 windowId = movie.defineShape(window);
+    parts.window = movie.defineShape(window);
 
     SwfShapeBuilder door;
     door.addRect(box(0, -66, 48, 66),
@@ -159,11 +176,11 @@ QByteArray house()
     door.addRect(box(7, -59, 34, 22), 0, panel);
     door.addRect(box(7, -31, 34, 24), 0, panel);
     door.addEllipse(box(38, -36, 6, 6), door.addSolidFill(QColor(0xE8, 0xC3, 0x4A)));
-    const quint16 doorId = movie.defineShape(door);
+    parts.door = movie.defineShape(door);
 
     SwfShapeBuilder puff;
     puff.addEllipse(box(-9, -9, 18, 18), puff.addSolidFill(QColor(0xF2, 0xF2, 0xF2, 0xD0)));
-    const quint16 puffId = movie.defineShape(puff);
+    parts.puff = movie.defineShape(puff);
 
     // The whole stage answers a click: only the hit state has a shape, so the
     // button itself is never seen.
@@ -177,8 +194,13 @@ QByteArray house()
     SwfButtonAction release;
     release.conditions = SwfButtonAction::OverDownToOverUp;
     release.actions = fsCommandOpen();
-    const quint16 buttonId = movie.defineButton2({hitRecord}, {release});
+    parts.button = movie.defineButton2({hitRecord}, {release});
+    return parts;
+}
 
+// Builds the house in the timeline's frames and asks for the main window at the end.
+void houseTimeline(SwfTimelineWriter &t, const HouseParts &parts, int frames)
+{
     enum Depth {
         SkyDepth = 1,
         SunDepth,
@@ -194,26 +216,25 @@ QByteArray house()
         Puff3,
         ButtonDepth = 100
     };
-    SwfTimelineWriter &t = movie.timeline();
     for (int f = 0; f < frames; ++f) {
         if (f == 0) {
-            t.placeObject(SkyDepth, skyId);
-            t.placeObject(SunDepth, sunId);
-            t.placeObject(GroundDepth, groundId);
-            t.placeObject(ButtonDepth, buttonId);
+            t.placeObject(SkyDepth, parts.sky);
+            t.placeObject(SunDepth, parts.sun);
+            t.placeObject(GroundDepth, parts.ground);
+            t.placeObject(ButtonDepth, parts.button);
         }
         // Walls: frames 1 to 14.
         const double wallT = easeOut((f + 1) / 14.0);
         if (f == 0)
-            t.placeObject(WallDepth, wallId, at(108, 300, 1, wallT));
+            t.placeObject(WallDepth, parts.wall, at(108, 300, 1, wallT));
         else if (f < 14)
             t.moveObject(WallDepth, at(108, 300, 1, wallT));
         // Roof and chimney drop in: frames 15 to 24.
         if (f >= 14 && f < 24) {
             const double drop = (1 - easeOut((f - 13) / 10.0)) * 190;
             if (f == 14) {
-                t.placeObject(ChimneyDepth, chimneyId, at(252, 150 - drop));
-                t.placeObject(RoofDepth, roofId, at(90, 172 - drop));
+                t.placeObject(ChimneyDepth, parts.chimney, at(252, 150 - drop));
+                t.placeObject(RoofDepth, parts.roof, at(90, 172 - drop));
             } else {
                 t.moveObject(ChimneyDepth, at(252, 150 - drop));
                 t.moveObject(RoofDepth, at(90, 172 - drop));
@@ -226,7 +247,7 @@ QByteArray house()
                 SwfPlaceObject left;
                 left.depth = WindowLeft;
                 left.hasCharacter = true;
-                left.characterId = windowId;
+                left.characterId = parts.window;
                 left.hasMatrix = true;
                 left.matrix = at(128, 196);
                 left.hasColorTransform = true;
@@ -244,7 +265,7 @@ QByteArray house()
         if (f >= 32 && f < 40) {
             const double doorT = easeOut((f - 31) / 8.0);
             if (f == 32)
-                t.placeObject(DoorDepth, doorId, at(184, 300, 1, doorT));
+                t.placeObject(DoorDepth, parts.door, at(184, 300, 1, doorT));
             else
                 t.moveObject(DoorDepth, at(184, 300, 1, doorT));
         }
@@ -262,7 +283,7 @@ QByteArray house()
                     SwfPlaceObject p;
                     p.depth = quint16(depths[i]);
                     p.hasCharacter = true;
-                    p.characterId = puffId;
+                    p.characterId = parts.puff;
                     p.hasMatrix = true;
                     p.matrix = where;
                     p.hasColorTransform = true;
@@ -273,13 +294,19 @@ QByteArray house()
                 }
             }
         }
-        if (f == frames - 1) {
-            SwfActionWriter done;
-            done.fsCommand(QStringLiteral("open")).stop();
-            t.doAction(done.bytes());
-        }
+        if (f == frames - 1)
+            t.doAction(fsCommandOpen());
         t.showFrame();
     }
+}
+
+QByteArray house()
+{
+    constexpr int frames = 48; // four seconds at 12 frames a second
+    SwfWriter movie(QSize(houseWidth, houseHeight), 12);
+    movie.setBackgroundColor(QColor(0xDF, 0xF3, 0xFF));
+    const HouseParts parts = defineHouseParts(movie);
+    houseTimeline(movie.timeline(), parts, frames);
     return movie.toSwf(true);
 }
 

@@ -74,7 +74,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%d shapes, %d sprites, %d buttons, %d bitmaps\n", int(movie->shapes.size()),
             int(movie->sprites.size()), int(movie->buttons.size()), int(movie->bitmaps.size()));
         for (auto it = movie->bitmaps.constBegin(); it != movie->bitmaps.constEnd(); ++it)
-            std::fprintf(stderr, "bitmap %d: %dx%d\n", it.key(), it.value().width(), it.value().height());
+            std::fprintf(stderr, "bitmap %d: %dx%d\n", it.key(), it.value().size().width(),
+                it.value().size().height());
         for (auto it = movie->shapes.constBegin(); it != movie->shapes.constEnd(); ++it) {
             const QRectF b = it.value().bounds;
             std::fprintf(stderr, "shape %d: %g,%g %gx%g twips, %d edges\n", it.key(), b.x(), b.y(), b.width(),
@@ -82,6 +83,8 @@ int main(int argc, char *argv[])
         }
         for (const QString &warning : movie->warnings)
             std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
+        if (!movie->isPlayable())
+            std::fprintf(stderr, "the movie control would refuse this movie\n");
     }
 
     const double rate = movie->frameRate > 0.01f ? movie->frameRate : 12.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "movie/swfcodes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,7 @@ public:
     SwfActionWriter &jump(qint16 offset);
     SwfActionWriter &ifTrue(qint16 offset);
     SwfActionWriter &gotoFrame2(bool play);
-    SwfActionWriter &action(quint8 code, const QByteArray &payload = QByteArray());
+    SwfActionWriter &action(SwfAction code, const QByteArray &payload = QByteArray());
 
     // The list so far with the End action appended.
     QByteArray bytes() const;

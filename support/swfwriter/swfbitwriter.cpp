@@ -1,4 +1,4 @@
-#include "tools/swfwriter/swfbitwriter.h"
+#include "support/swfwriter/swfbitwriter.h"
 
 #include <cmath>
 #include <cstring>

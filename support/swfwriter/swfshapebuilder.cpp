@@ -1,6 +1,6 @@
-#include "tools/swfwriter/swfshapebuilder.h"
+#include "support/swfwriter/swfshapebuilder.h"
 
-#include "tools/swfwriter/swfbitwriter.h"
+#include "support/swfwriter/swfbitwriter.h"
 
 #include <QtMath>
 

@@ -1,6 +1,6 @@
-#include "tools/swfwriter/swfwriter.h"
+#include "support/swfwriter/swfwriter.h"
 
-#include "tools/swfwriter/swfbitwriter.h"
+#include "support/swfwriter/swfbitwriter.h"
 
 #include "movie/swfzlib.h"
 
@@ -14,7 +14,7 @@ SwfWriter::SwfWriter(const QSize &stagePixels, float frameRate, int version)
     if (m_version >= 8) {
         SwfBitWriter w;
         w.u32(0); // no network access, ActionScript 1/2
-        m_definitions.append(SwfTimelineWriter::tag(69, w.data()));
+        m_definitions.append(SwfTimelineWriter::tag(SwfTag::FileAttributes, w.data()));
     }
 }
 
@@ -22,7 +22,7 @@ void SwfWriter::setBackgroundColor(const QColor &color)
 {
     SwfBitWriter w;
     w.rgb(color);
-    m_definitions.append(SwfTimelineWriter::tag(9, w.data()));
+    m_definitions.append(SwfTimelineWriter::tag(SwfTag::SetBackgroundColor, w.data()));
 }
 
 quint16 SwfWriter::defineShape(const SwfShapeBuilder &shape, int shapeVersion, bool windingRule)
@@ -31,7 +31,8 @@ quint16 SwfWriter::defineShape(const SwfShapeBuilder &shape, int shapeVersion, b
     SwfBitWriter w;
     w.u16(id);
     w.bytes(shape.body(shapeVersion, windingRule));
-    const int codes[] = {2, 22, 32, 83};
+    const SwfTag codes[]
+        = {SwfTag::DefineShape, SwfTag::DefineShape2, SwfTag::DefineShape3, SwfTag::DefineShape4};
     m_definitions.append(SwfTimelineWriter::tag(codes[qBound(1, shapeVersion, 4) - 1], w.data()));
     return id;
 }
@@ -43,7 +44,7 @@ quint16 SwfWriter::defineSprite(const SwfTimelineWriter &timeline)
     w.u16(id);
     w.u16(quint16(timeline.frameCount()));
     w.bytes(timeline.tags());
-    m_definitions.append(SwfTimelineWriter::tag(39, w.data()));
+    m_definitions.append(SwfTimelineWriter::tag(SwfTag::DefineSprite, w.data()));
     return id;
 }
 
@@ -76,7 +77,7 @@ quint16 SwfWriter::defineButton2(
         w.u8(quint8(actions[i].conditions >> 8));
         w.bytes(code);
     }
-    m_definitions.append(SwfTimelineWriter::tag(34, w.data()));
+    m_definitions.append(SwfTimelineWriter::tag(SwfTag::DefineButton2, w.data()));
     return id;
 }
 
@@ -101,7 +102,7 @@ quint16 SwfWriter::defineBitsLossless(const QImage &image)
     w.u16(quint16(argb.width()));
     w.u16(quint16(argb.height()));
     w.bytes(swfzlib::deflate(pixels));
-    m_definitions.append(SwfTimelineWriter::tag(36, w.data()));
+    m_definitions.append(SwfTimelineWriter::tag(SwfTag::DefineBitsLossless2, w.data()));
     return id;
 }
 
@@ -111,11 +112,11 @@ quint16 SwfWriter::defineBitsJpeg2(const QByteArray &jpeg)
     SwfBitWriter w;
     w.u16(id);
     w.bytes(jpeg);
-    m_definitions.append(SwfTimelineWriter::tag(21, w.data()));
+    m_definitions.append(SwfTimelineWriter::tag(SwfTag::DefineBitsJpeg2, w.data()));
     return id;
 }
 
-void SwfWriter::rawTag(int code, const QByteArray &body)
+void SwfWriter::rawTag(SwfTag code, const QByteArray &body)
 {
     m_definitions.append(SwfTimelineWriter::tag(code, body));
 }

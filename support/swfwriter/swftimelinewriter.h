@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movie/swfcodes.h"
 #include "movie/swftypes.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ public:
     // The tags so far followed by End.
     QByteArray tags() const;
 
-    static QByteArray tag(int code, const QByteArray &body);
+    static QByteArray tag(SwfTag code, const QByteArray &body);
 
 private:
     QByteArray m_tags;

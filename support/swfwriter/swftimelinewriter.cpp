@@ -1,14 +1,16 @@
-#include "tools/swfwriter/swftimelinewriter.h"
+#include "support/swfwriter/swftimelinewriter.h"
 
-#include "tools/swfwriter/swfbitwriter.h"
+#include "support/swfwriter/swfbitwriter.h"
 
-QByteArray SwfTimelineWriter::tag(int code, const QByteArray &body)
+QByteArray SwfTimelineWriter::tag(SwfTag code, const QByteArray &body)
 {
     SwfBitWriter w;
     // Long form for bodies of 63 bytes and more, and always for the tags whose
     // readers insist on it (bitmaps).
-    const bool longForm = body.size() >= 63 || code == 20 || code == 21 || code == 36 || code == 35;
-    w.u16(quint16((code << 6) | (longForm ? 0x3F : body.size())));
+    const bool longForm = body.size() >= 63 || code == SwfTag::DefineBitsLossless
+        || code == SwfTag::DefineBitsJpeg2 || code == SwfTag::DefineBitsLossless2
+        || code == SwfTag::DefineBitsJpeg3;
+    w.u16(quint16((int(code) << 6) | (longForm ? 0x3F : body.size())));
     if (longForm)
         w.u32(quint32(body.size()));
     w.bytes(body);
@@ -47,7 +49,7 @@ void SwfTimelineWriter::place(const SwfPlaceObject &p)
         w.cstring(p.name);
     if (p.hasClipDepth)
         w.u16(p.clipDepth);
-    m_tags.append(tag(26, w.data()));
+    m_tags.append(tag(SwfTag::PlaceObject2, w.data()));
 }
 
 void SwfTimelineWriter::placeObject(
@@ -91,28 +93,28 @@ void SwfTimelineWriter::removeObject(int depth)
 {
     SwfBitWriter w;
     w.u16(quint16(depth));
-    m_tags.append(tag(28, w.data()));
+    m_tags.append(tag(SwfTag::RemoveObject2, w.data()));
 }
 
 void SwfTimelineWriter::doAction(const QByteArray &actions)
 {
-    m_tags.append(tag(12, actions));
+    m_tags.append(tag(SwfTag::DoAction, actions));
 }
 
 void SwfTimelineWriter::frameLabel(const QString &label)
 {
     SwfBitWriter w;
     w.cstring(label);
-    m_tags.append(tag(43, w.data()));
+    m_tags.append(tag(SwfTag::FrameLabel, w.data()));
 }
 
 void SwfTimelineWriter::showFrame()
 {
-    m_tags.append(tag(1, QByteArray()));
+    m_tags.append(tag(SwfTag::ShowFrame, QByteArray()));
     ++m_frames;
 }
 
 QByteArray SwfTimelineWriter::tags() const
 {
-    return m_tags + tag(0, QByteArray());
+    return m_tags + tag(SwfTag::End, QByteArray());
 }

@@ -1,11 +1,11 @@
-#include "tools/swfwriter/swfactionwriter.h"
+#include "support/swfwriter/swfactionwriter.h"
 
-#include "tools/swfwriter/swfbitwriter.h"
+#include "support/swfwriter/swfbitwriter.h"
 
-SwfActionWriter &SwfActionWriter::action(quint8 code, const QByteArray &payload)
+SwfActionWriter &SwfActionWriter::action(SwfAction code, const QByteArray &payload)
 {
     m_code.append(char(code));
-    if (code >= 0x80) {
+    if (quint8(code) >= swfActionWithPayload) {
         m_code.append(char(payload.size() & 0xFF));
         m_code.append(char((payload.size() >> 8) & 0xFF));
         m_code.append(payload);
@@ -15,49 +15,49 @@ SwfActionWriter &SwfActionWriter::action(quint8 code, const QByteArray &payload)
 
 SwfActionWriter &SwfActionWriter::stop()
 {
-    return action(0x07);
+    return action(SwfAction::Stop);
 }
 SwfActionWriter &SwfActionWriter::play()
 {
-    return action(0x06);
+    return action(SwfAction::Play);
 }
 SwfActionWriter &SwfActionWriter::nextFrame()
 {
-    return action(0x04);
+    return action(SwfAction::NextFrame);
 }
 SwfActionWriter &SwfActionWriter::previousFrame()
 {
-    return action(0x05);
+    return action(SwfAction::PreviousFrame);
 }
 SwfActionWriter &SwfActionWriter::getVariable()
 {
-    return action(0x1C);
+    return action(SwfAction::GetVariable);
 }
 SwfActionWriter &SwfActionWriter::setVariable()
 {
-    return action(0x1D);
+    return action(SwfAction::SetVariable);
 }
 SwfActionWriter &SwfActionWriter::pop()
 {
-    return action(0x17);
+    return action(SwfAction::Pop);
 }
 SwfActionWriter &SwfActionWriter::add2()
 {
-    return action(0x47);
+    return action(SwfAction::Add2);
 }
 
 SwfActionWriter &SwfActionWriter::gotoFrame(int frame)
 {
     SwfBitWriter w;
     w.u16(quint16(frame));
-    return action(0x81, w.data());
+    return action(SwfAction::GotoFrame, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::gotoLabel(const QString &label)
 {
     SwfBitWriter w;
     w.cstring(label);
-    return action(0x8C, w.data());
+    return action(SwfAction::GoToLabel, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::getUrl(const QString &url, const QString &target)
@@ -65,7 +65,7 @@ SwfActionWriter &SwfActionWriter::getUrl(const QString &url, const QString &targ
     SwfBitWriter w;
     w.cstring(url);
     w.cstring(target);
-    return action(0x83, w.data());
+    return action(SwfAction::GetUrl, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::fsCommand(const QString &command, const QString &args)
@@ -79,7 +79,7 @@ SwfActionWriter &SwfActionWriter::constantPool(const QStringList &constants)
     w.u16(quint16(constants.size()));
     for (const QString &c : constants)
         w.cstring(c);
-    return action(0x88, w.data());
+    return action(SwfAction::ConstantPool, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::push(quint8 type, const QByteArray &value)
@@ -87,7 +87,7 @@ SwfActionWriter &SwfActionWriter::push(quint8 type, const QByteArray &value)
     QByteArray payload;
     payload.append(char(type));
     payload.append(value);
-    return action(0x96, payload);
+    return action(SwfAction::Push, payload);
 }
 
 SwfActionWriter &SwfActionWriter::pushString(const QString &s)
@@ -144,26 +144,26 @@ SwfActionWriter &SwfActionWriter::pushRegister(int reg)
 
 SwfActionWriter &SwfActionWriter::getUrl2(quint8 flags)
 {
-    return action(0x9A, QByteArray(1, char(flags)));
+    return action(SwfAction::GetUrl2, QByteArray(1, char(flags)));
 }
 
 SwfActionWriter &SwfActionWriter::jump(qint16 offset)
 {
     SwfBitWriter w;
     w.s16(offset);
-    return action(0x99, w.data());
+    return action(SwfAction::Jump, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::ifTrue(qint16 offset)
 {
     SwfBitWriter w;
     w.s16(offset);
-    return action(0x9D, w.data());
+    return action(SwfAction::If, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::gotoFrame2(bool play)
 {
-    return action(0x9F, QByteArray(1, char(play ? 1 : 0)));
+    return action(SwfAction::GotoFrame2, QByteArray(1, char(play ? 1 : 0)));
 }
 
 QByteArray SwfActionWriter::bytes() const

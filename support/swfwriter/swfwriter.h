@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/swfwriter/swfactionwriter.h"
-#include "tools/swfwriter/swfshapebuilder.h"
-#include "tools/swfwriter/swftimelinewriter.h"
+#include "support/swfwriter/swfactionwriter.h"
+#include "support/swfwriter/swfshapebuilder.h"
+#include "support/swfwriter/swftimelinewriter.h"
 
 #include "movie/swftypes.h"
 
@@ -29,7 +29,7 @@ public:
     quint16 defineBitsLossless(const QImage &image); // DefineBitsLossless2, 32-bit with alpha
     quint16 defineBitsJpeg2(const QByteArray &jpeg);
     // Any tag at all, for fixtures of damaged or unusual files.
-    void rawTag(int code, const QByteArray &body);
+    void rawTag(SwfTag code, const QByteArray &body);
 
     SwfTimelineWriter &timeline() { return m_timeline; }
 
