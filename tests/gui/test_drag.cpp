@@ -53,14 +53,14 @@ char *toString(const Snapshot &s)
 
 QByteArray twoTileDesign()
 {
-    designfile::Design d;
+    designcodec::Design d;
     d.tiles.append({5700, 4350, QStringLiteral("source\\кирпич1.gif")}); // px 380, 290
     d.tiles.append({8700, 4350, QStringLiteral("source\\кирпич1.gif")});
     d.history = {2, 1};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    designfile::writeDesign(&buffer, d, &error);
+    designcodec::writeDesign(&buffer, d, &error);
     return buffer.data();
 }
 
@@ -167,9 +167,9 @@ void TestDrag::dragOutlivesItsTile()
     QTest::mouseClick(form2()->command3(), Qt::LeftButton);
     QFile saved(m_folder->designFolder() + QStringLiteral("/after.txt"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    designfile::Design read;
+    designcodec::Design read;
     QString error;
-    QVERIFY2(designfile::readDesign(&saved, &read, &error), qPrintable(error));
+    QVERIFY2(designcodec::readDesign(&saved, &read, &error), qPrintable(error));
     QCOMPARE(read.history, expected);
     saved.close();
 

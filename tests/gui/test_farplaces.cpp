@@ -25,7 +25,7 @@ constexpr QPointF nearPlace(4500, 4500); // px 300, 300
 
 QByteArray designBytes(const QList<QPointF> &places)
 {
-    designfile::Design d;
+    designcodec::Design d;
     d.tiles.append({float(nearPlace.x()), float(nearPlace.y()), tree});
     for (const QPointF &p : places)
         d.tiles.append({float(p.x()), float(p.y()), tree});
@@ -35,7 +35,7 @@ QByteArray designBytes(const QList<QPointF> &places)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    designfile::writeDesign(&buffer, d, &error);
+    designcodec::writeDesign(&buffer, d, &error);
     return buffer.data();
 }
 
@@ -142,9 +142,9 @@ void TestFarPlaces::farTilesShowNothingAndSaveUnchanged()
     QTest::mouseClick(form2()->command3(), Qt::LeftButton);
     QFile saved(m_folder->designFolder() + QStringLiteral("/again.txt"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    designfile::Design read;
+    designcodec::Design read;
     QString error;
-    QVERIFY(designfile::readDesign(&saved, &read, &error));
+    QVERIFY(designcodec::readDesign(&saved, &read, &error));
     QCOMPARE(read.tiles.size(), places.size() + 1);
     for (int i = 0; i < places.size(); ++i)
         QCOMPARE(QPointF(read.tiles[i + 1].left, read.tiles[i + 1].top), places[i]);
