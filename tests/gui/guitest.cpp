@@ -1,7 +1,10 @@
 #include "guitest.h"
 
+#include "app/forms.h"
 #include "designfiles/filelistbox.h"
+#include "designfiles/form2.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,6 +31,27 @@ ProgramFolder::~ProgramFolder()
 {
     QDir::setCurrent(m_previousCurrent);
     App::setProgramFolder(QString());
+}
+
+QString ProgramFolder::putDesign(const QString &fileName, const QByteArray &bytes) const
+{
+    const QString path = designFolder() + QLatin1Char('/') + fileName;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    file.close();
+    if (Forms::isForm2Loaded())
+        Forms::form2()->file1()->refresh();
+    return path;
+}
+
+QByteArray designBytes(const designcodec::Design &design)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    designcodec::writeDesign(&buffer, design, &error);
+    return buffer.data();
 }
 
 QString ProgramFolder::designFolder() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "designfiles/designcodec.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -21,11 +22,17 @@ public:
     ~ProgramFolder();
     QString path() const { return m_dir.path(); }
     QString designFolder() const;
+    // Writes a design file into the design folder and has the Files window's
+    // list read the folder again, as the user would see it appear.
+    QString putDesign(const QString &fileName, const QByteArray &bytes) const;
 
 private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
 };
+
+// The bytes that the program's own writer makes of a design.
+QByteArray designBytes(const designcodec::Design &design);
 
 // Answers every message box with the next of the given answers (OK once they
 // run out) and keeps the texts shown.

@@ -8,7 +8,6 @@
 #include "designfiles/form2.h"
 #include "guitest.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -57,11 +56,7 @@ QByteArray twoTileDesign()
     d.tiles.append({5700, 4350, QStringLiteral("source\\кирпич1.gif")}); // px 380, 290
     d.tiles.append({8700, 4350, QStringLiteral("source\\кирпич1.gif")});
     d.history = {2, 1};
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    designcodec::writeDesign(&buffer, d, &error);
-    return buffer.data();
+    return guitest::designBytes(d);
 }
 
 } // namespace
@@ -125,11 +120,7 @@ void TestDrag::dragOutlivesItsTile()
 {
     QFETCH(bool, load);
     QFETCH(QPoint, release);
-    QFile design(m_folder->designFolder() + QStringLiteral("/two.txt"));
-    QVERIFY(design.open(QIODevice::WriteOnly));
-    design.write(twoTileDesign());
-    design.close();
-    form2()->file1()->refresh();
+    m_folder->putDesign(QStringLiteral("two.txt"), twoTileDesign());
     guitest::selectEntry(form2()->file1(), QStringLiteral("two.txt"));
 
     placeTile(QPoint(400, 300));

@@ -8,7 +8,6 @@
 #include "designfiles/form2.h"
 #include "guitest.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -32,11 +31,7 @@ QByteArray designBytes(const QList<QPointF> &places)
     for (int i = 1; i <= d.tiles.size(); ++i)
         d.history.append(qint16(i));
     d.note = QStringLiteral("далеко");
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    designcodec::writeDesign(&buffer, d, &error);
-    return buffer.data();
+    return guitest::designBytes(d);
 }
 
 } // namespace
@@ -55,7 +50,6 @@ private slots:
 private:
     Form1 *form1() { return Forms::form1(); }
     Form2 *form2() { return Forms::form2(); }
-    QString put(const QString &name, const QByteArray &bytes);
     void load(const QString &fileName);
     QImage canvasShown() { return form1()->canvas()->grab().toImage(); }
 
@@ -79,17 +73,6 @@ void TestFarPlaces::cleanup()
     m_folder.reset();
 }
 
-QString TestFarPlaces::put(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_folder->designFolder() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    file.close();
-    form2()->file1()->refresh();
-    return path;
-}
-
 void TestFarPlaces::load(const QString &fileName)
 {
     guitest::selectEntry(form2()->file1(), fileName);
@@ -110,9 +93,9 @@ void TestFarPlaces::farTilesShowNothingAndSaveUnchanged_data()
 void TestFarPlaces::farTilesShowNothingAndSaveUnchanged()
 {
     QFETCH(QList<QPointF>, places);
-    put(QStringLiteral("near.txt"), designBytes({}));
+    m_folder->putDesign(QStringLiteral("near.txt"), designBytes({}));
     const QByteArray bytes = designBytes(places);
-    put(QStringLiteral("far.txt"), bytes);
+    m_folder->putDesign(QStringLiteral("far.txt"), bytes);
 
     load(QStringLiteral("near.txt"));
     const QImage nearOnly = canvasShown();

@@ -10,7 +10,6 @@
 #include "guitest.h"
 #include "warehouse/form3.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,11 +40,7 @@ QByteArray design(int n, const QList<qint16> &history = {}, const QString &note 
             {float(4500 + 450 * (i % 40)), float(345 * (1 + i / 40)), QStringLiteral("source\\кирпич1.gif")});
     d.history = history;
     d.note = note;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    designcodec::writeDesign(&buffer, d, &error);
-    return buffer.data();
+    return guitest::designBytes(d);
 }
 
 // Runs a function at the k-th yield of the load (counting from 1), once.
@@ -105,7 +100,6 @@ private slots:
 private:
     Form1 *form1() { return Forms::form1(); }
     Form2 *form2() { return Forms::form2(); }
-    QString put(const QString &name, const QByteArray &bytes);
     void select(const QString &fileName);
     void load(const QString &fileName);
     void doubleClick(const QString &fileName);
@@ -129,17 +123,6 @@ void TestLoad::cleanup()
     Forms::unloadAll();
     m_messages.reset();
     m_folder.reset();
-}
-
-QString TestLoad::put(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_folder->designFolder() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    file.close();
-    form2()->file1()->refresh();
-    return path;
 }
 
 void TestLoad::select(const QString &fileName)
@@ -199,7 +182,7 @@ void TestLoad::captionsDuringTheYields()
     QFETCH(int, tiles);
     QFETCH(QList<int>, yields);
     QFETCH(QStringList, seen);
-    put(QStringLiteral("d.txt"), design(tiles));
+    m_folder->putDesign(QStringLiteral("d.txt"), design(tiles));
     QStringList captions;
     QList<bool> labelShown;
     QTimer probe;
@@ -265,7 +248,8 @@ void TestLoad::roundTrip()
 
 void TestLoad::historyAndNote()
 {
-    put(QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\r\nвторая\r\nтретья")));
+    m_folder->putDesign(
+        QStringLiteral("h.txt"), design(2, {1, 2, 1}, QStringLiteral("первая\r\nвторая\r\nтретья")));
     load(QStringLiteral("h.txt"));
     QCOMPARE(history(), (QList<qint16> {1, 2, 1}));
     const std::vector<int> &stack = form1()->store().stack();
@@ -274,7 +258,7 @@ void TestLoad::historyAndNote()
     QCOMPARE(form1()->text2()->toPlainText(), QStringLiteral("первая"));
 
     // An entry of 0 brings the template to the front.
-    put(QStringLiteral("z.txt"), design(1, {1, 0}));
+    m_folder->putDesign(QStringLiteral("z.txt"), design(1, {1, 0}));
     load(QStringLiteral("z.txt"));
     QCOMPARE(form1()->store().stack().back(), 0);
 }
@@ -316,7 +300,7 @@ void TestLoad::noteRoundTrip()
     QFETCH(QByteArray, saved);
     const QByteArray head = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
         + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
-    const QString path = put(QStringLiteral("n.txt"), head + note + "\r\n");
+    const QString path = m_folder->putDesign(QStringLiteral("n.txt"), head + note + "\r\n");
     load(QStringLiteral("n.txt"));
     QVERIFY(m_messages->texts.isEmpty());
     if (!typed.isEmpty()) {
@@ -339,7 +323,7 @@ void TestLoad::noteRoundTrip()
 
 void TestLoad::loadingTwiceGivesTheSameCanvas()
 {
-    put(QStringLiteral("t.txt"), design(5, {3, 1}));
+    m_folder->putDesign(QStringLiteral("t.txt"), design(5, {3, 1}));
     guitest::drag(form1()->canvas(), templateAt, QPoint(900, 600)); // unsaved, discarded
     load(QStringLiteral("t.txt"));
     const std::vector<int> firstStack = form1()->store().stack();
@@ -378,7 +362,7 @@ void TestLoad::damagedFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
-    const QString path = put(QStringLiteral("bad.txt"), bytes);
+    const QString path = m_folder->putDesign(QStringLiteral("bad.txt"), bytes);
     form1()->text2()->setPlainText(QStringLiteral("x"));
     load(QStringLiteral("bad.txt"));
 
@@ -401,7 +385,7 @@ void TestLoad::unreadablePicturesKeepTheirPaths()
 {
     QByteArray bytes(" 3 \r\n 0 \r\n 0 \r\nsource\\nothing.gif\r\n 450 \r\n 0 \r\nsource\r\n 900 \r\n 0 "
                      "\r\n\r\n 0 \r\n\r\n");
-    put(QStringLiteral("p.txt"), bytes);
+    m_folder->putDesign(QStringLiteral("p.txt"), bytes);
     load(QStringLiteral("p.txt"));
     QCOMPARE(form1()->store().tileCount(), 3);
     QVERIFY(form1()->store().element(1).picture.isNull());
@@ -429,7 +413,8 @@ void TestLoad::nothingSelected()
 
 void TestLoad::clearDuringTheYield()
 {
-    const QString path = put(QStringLiteral("big.txt"), design(50, {1, 2}, QStringLiteral("n")));
+    const QString path
+        = m_folder->putDesign(QStringLiteral("big.txt"), design(50, {1, 2}, QStringLiteral("n")));
     AtYield clear(10, [this] { QTest::mouseClick(form1()->command2(), Qt::LeftButton); });
     load(QStringLiteral("big.txt"));
     QCOMPARE(form1()->store().tileCount(), 0);
@@ -443,8 +428,8 @@ void TestLoad::clearDuringTheYield()
 
 void TestLoad::anotherLoadDuringTheYield()
 {
-    put(QStringLiteral("a.txt"), design(50));
-    put(QStringLiteral("b.txt"), design(7, {7}, QStringLiteral("b")));
+    m_folder->putDesign(QStringLiteral("a.txt"), design(50));
+    m_folder->putDesign(QStringLiteral("b.txt"), design(7, {7}, QStringLiteral("b")));
     AtYield other(10, [this] { load(QStringLiteral("b.txt")); });
     load(QStringLiteral("a.txt"));
     QCOMPARE(form1()->store().tileCount(), 7);
@@ -459,7 +444,7 @@ void TestLoad::anotherLoadDuringTheYield()
 
 void TestLoad::dropDuringTheYield()
 {
-    put(QStringLiteral("a.txt"), design(20, {2}));
+    m_folder->putDesign(QStringLiteral("a.txt"), design(20, {2}));
     AtYield drop(5, [this] { guitest::drag(form1()->canvas(), templateAt, QPoint(900, 700)); });
     load(QStringLiteral("a.txt"));
     QCOMPARE(form1()->store().tileCount(), 21);
@@ -474,7 +459,7 @@ void TestLoad::dropDuringTheYield()
 
 void TestLoad::saveAndDeleteWaitForTheLoad()
 {
-    put(QStringLiteral("a.txt"), design(20));
+    m_folder->putDesign(QStringLiteral("a.txt"), design(20));
     QStringList during;
     AtYield both(5, [this] {
         QTest::mouseClick(form2()->command3(), Qt::LeftButton);
@@ -489,7 +474,7 @@ void TestLoad::saveAndDeleteWaitForTheLoad()
 
 void TestLoad::closingTheMainWindowDuringTheYield()
 {
-    const QString path = put(QStringLiteral("a.txt"), design(30));
+    const QString path = m_folder->putDesign(QStringLiteral("a.txt"), design(30));
     Forms::showMaterials();
     AtYield close(5, [this] { form1()->close(); });
     load(QStringLiteral("a.txt"));
@@ -520,8 +505,8 @@ void TestLoad::closingWindowsDuringADoubleClickLoad()
     QFETCH(QString, closed);
     QFETCH(bool, secondLoad);
     QFETCH(int, tiles);
-    put(QStringLiteral("a.txt"), design(30));
-    put(QStringLiteral("b.txt"), design(7));
+    m_folder->putDesign(QStringLiteral("a.txt"), design(30));
+    m_folder->putDesign(QStringLiteral("b.txt"), design(7));
     Forms::showMaterials();
     QVERIFY(QTest::qWaitForWindowExposed(Forms::form3()));
     auto close = [this, closed] {
