@@ -23,7 +23,11 @@ QString fileReason(const QFileDevice &file, int code)
         {EDQUOT, u"на диске не осталось места"},
         {EFBIG, u"файл слишком велик"},
         {EISDIR, u"на месте файла папка"},
+        {ENAMETOOLONG, u"имя файла слишком длинное"},
     };
+    // A save that meets a folder fails before any system call, with no error number.
+    if (file.error() != QFileDevice::NoError && QFileInfo(file.fileName()).isDir())
+        return QStringLiteral("на месте файла папка");
     const QString system = file.errorString();
     for (const auto &k : known) {
         if (code == k.code || system.endsWith(qt_error_string(k.code)))
@@ -43,6 +47,20 @@ QString missingFileReason(const QFileInfo &info)
     if (!info.isFile())
         return QStringLiteral("это не обычный файл");
     return {};
+}
+
+QString shownName(const QString &name)
+{
+    constexpr qsizetype longName = 60;
+    QString shown = name;
+    for (QChar &c : shown) {
+        if (!c.isSurrogate() && !c.isPrint())
+            c = QChar::ReplacementCharacter;
+    }
+    if (shown.size() <= longName)
+        return shown;
+    const qsizetype half = (longName - 1) / 2;
+    return shown.left(half) + QChar(0x2026) + shown.right(half);
 }
 
 } // namespace App

@@ -14,5 +14,10 @@ namespace App {
 QString fileReason(const QFileDevice &file, int code = 0);
 // Why there is no regular file to open at this place, or an empty string when there is one.
 QString missingFileReason(const QFileInfo &info);
+// A file name or path as a message shows it: on one line, with what would
+// break or unsettle the line (line breaks, other control and format
+// characters) shown as U+FFFD, and shortened in the middle when long, so that
+// whatever a design or the folder holds, the box fits on the screen.
+QString shownName(const QString &name);
 
 } // namespace App

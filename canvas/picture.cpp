@@ -35,12 +35,23 @@ QImage load(const QString &path, QString *error)
     const QString missing = App::missingFileReason(QFileInfo(path));
     if (!missing.isEmpty())
         return refuse(missing);
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.width() > maxSide || size.height() > maxSide || qint64(size.width()) * size.height() > maxPixels)
+    auto tooLarge = [](QSize size) {
+        return size.width() > maxSide || size.height() > maxSide
+            || qint64(size.width()) * size.height() > maxPixels;
+    };
+    auto refuseSize = [&refuse](QSize size) {
         return refuse(
             QStringLiteral("рисунок слишком велик (%1 × %2 точек)").arg(size.width()).arg(size.height()));
+    };
+    QImageReader reader(path);
+    // The header's size spares the decode of most large pictures; but some
+    // formats give none, and an icon's directory may name a small picture
+    // while holding a large one, so what the decode made is measured as well.
+    if (tooLarge(reader.size()))
+        return refuseSize(reader.size());
     QImage image = reader.read();
+    if (tooLarge(image.size()))
+        return refuseSize(image.size());
     if (image.isNull()) {
         switch (reader.error()) {
         case QImageReader::UnsupportedFormatError:

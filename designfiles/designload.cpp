@@ -15,15 +15,6 @@
 namespace {
 
 constexpr int listedPictures = 10;
-constexpr qsizetype longPath = 60;
-
-QString elided(const QString &path)
-{
-    if (path.size() <= longPath)
-        return path;
-    const qsizetype half = (longPath - 1) / 2;
-    return path.left(half) + QChar(0x2026) + path.right(half);
-}
 
 } // namespace
 
@@ -81,7 +72,8 @@ void DesignLoad::fail(const QString &why)
 {
     dismantle();
     m_host.setNote(QString());
-    m_host.showMessage(QStringLiteral("Не удалось загрузить рисунок \"%1\": %2").arg(m_fileName, why));
+    m_host.showMessage(
+        QStringLiteral("Не удалось загрузить рисунок \"%1\": %2").arg(App::shownName(m_fileName), why));
 }
 
 QString DesignLoad::unreadableWarning(const QList<QPair<QString, QString>> &pictures)
@@ -89,7 +81,8 @@ QString DesignLoad::unreadableWarning(const QList<QPair<QString, QString>> &pict
     QStringList lines;
     for (qsizetype i = 0; i < pictures.size() && i < listedPictures; ++i) {
         const auto &[path, why] = pictures.at(i);
-        lines.append(why.isEmpty() ? elided(path) : elided(path) + QStringLiteral(" — ") + why);
+        const QString shown = App::shownName(path);
+        lines.append(why.isEmpty() ? shown : shown + QStringLiteral(" — ") + why);
     }
     if (pictures.size() > listedPictures)
         lines.append(QStringLiteral("и ещё %1").arg(pictures.size() - listedPictures));

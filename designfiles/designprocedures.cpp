@@ -74,7 +74,8 @@ void save(Form1 &form)
     }
     const QString problem = nameProblem(name);
     if (!problem.isEmpty()) {
-        App::message(QStringLiteral("Имя \"%1\" не годится для файла: %2.").arg(name, problem));
+        App::message(
+            QStringLiteral("Имя \"%1\" не годится для файла: %2.").arg(App::shownName(name), problem));
         return;
     }
 
@@ -83,7 +84,7 @@ void save(Form1 &form)
     const QString error
         = designsave::write(folder, designsave::designFile(folder, name), store, WindowHost(form).note());
     if (!error.isEmpty())
-        App::message(QStringLiteral("Рисунок \"%1\" не сохранён: %2").arg(name, error));
+        App::message(QStringLiteral("Рисунок \"%1\" не сохранён: %2").arg(App::shownName(name), error));
     files->file1()->refresh();
 }
 

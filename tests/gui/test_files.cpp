@@ -285,6 +285,15 @@ void TestFiles::messagesSayWhy_data()
         << QStringLiteral("long")
         << QStringLiteral("^Не удалось прочитать рисунки материалов:\nsource\\\\a{22}…a{25}.gif — "
                           "файл не найден\nЭти плитки");
+    // A path line keeps a lone LF; the warning shows each path on one line.
+    QTest::newRow("paths with line breaks")
+        << QStringLiteral("line breaks")
+        << QStringLiteral("^Не удалось прочитать рисунки материалов:\nsource\\\\x\\x{FFFD}{40}y.gif — "
+                          "файл не найден\nsource\\\\xx\\x{FFFD}{40}y.gif — файл не найден\nЭти плитки");
+    QTest::newRow("a name too long for a file")
+        << QStringLiteral("long name")
+        << QStringLiteral("^Рисунок \"a{29}…a{29}\" не сохранён: (не удалось записать файл: )?имя файла "
+                          "слишком длинное$");
 }
 
 void TestFiles::messagesSayWhy()
@@ -304,7 +313,12 @@ void TestFiles::messagesSayWhy()
         return bytes + " 0 \r\n\r\n";
     };
     const bool deleting = situation == QLatin1String("delete gone");
-    if (situation == QLatin1String("thumbnail")) {
+    if (situation == QLatin1String("long name")) {
+        addTile();
+        setName(QString(300, u'a'));
+        QTest::mouseClick(form2()->command3(), Qt::LeftButton);
+        QCOMPARE(form1()->store().tileCount(), 1);
+    } else if (situation == QLatin1String("thumbnail")) {
         QFile fake(m_folder->designFolder() + QStringLiteral("/роза.gif"));
         QVERIFY(fake.open(QIODevice::WriteOnly));
         fake.write("no picture");
@@ -322,6 +336,9 @@ void TestFiles::messagesSayWhy()
             fake.write("GIF89a, or not");
             fake.close();
             writeDesign(withPaths({QStringLiteral("source\\fake.gif")}));
+        } else if (situation == QLatin1String("line breaks")) {
+            writeDesign(withPaths({QStringLiteral("source\\x") + QString(40, u'\n') + QStringLiteral("y.gif"),
+                QStringLiteral("source\\xx") + QString(40, u'\n') + QStringLiteral("y.gif")}));
         } else if (situation == QLatin1String("many")) {
             QStringList paths;
             for (int i = 0; i < 300; ++i)

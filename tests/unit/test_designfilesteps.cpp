@@ -10,6 +10,7 @@
 #include "designfiles/designload.h"
 #include "designfiles/designsave.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,11 +63,14 @@ private slots:
     void loadAndSave_data();
     void loadAndSave();
     void onePictureManySpellings();
+    void tooLargeAPicture_data();
     void tooLargeAPicture();
     void extensionCase_data();
     void extensionCase();
     void linksOutOfTheFolder_data();
     void linksOutOfTheFolder();
+    void whyASaveFails_data();
+    void whyASaveFails();
     void beyondTheFileSizeLimit();
 
 private:
@@ -146,14 +150,37 @@ void TestDesignFileSteps::onePictureManySpellings()
     QVERIFY(host.messages.isEmpty());
 }
 
-// A picture larger than a material could be is not decoded: the tile keeps
-// its path, and the warning names it and says why.
+// A picture larger than a material could be is not taken: the tile keeps
+// its path, and the warning names it and says why. An icon's directory may
+// claim a small picture and hold a large one, so the decoded size counts too.
+void TestDesignFileSteps::tooLargeAPicture_data()
+{
+    QTest::addColumn<bool>("inAnIcon");
+    QTest::newRow("a wide picture") << false;
+    QTest::newRow("an icon that says 16 x 16") << true;
+}
+
 void TestDesignFileSteps::tooLargeAPicture()
 {
+    QFETCH(bool, inAnIcon);
     QTemporaryDir folder;
     QImage wide(5000, 2, QImage::Format_RGB32);
     wide.fill(Qt::red);
-    QVERIFY(wide.save(folder.filePath(QStringLiteral("wide.gif")), "PNG"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&buffer, "PNG"));
+    if (inAnIcon) {
+        // One directory entry of 16 x 16 pixels whose image is the PNG.
+        QByteArray icon("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
+        const quint32 size = quint32(bytes.size());
+        const quint32 offset = 6 + 16;
+        for (quint32 v : {size, offset})
+            for (int shift = 0; shift < 32; shift += 8)
+                icon.append(char((v >> shift) & 0xff));
+        bytes = icon + bytes;
+    }
+    writeFile(folder.filePath(QStringLiteral("wide.gif")), bytes);
     const QByteArray path = designcodec::encode(folder.filePath(QStringLiteral("wide.gif")));
     writeFile(folder.filePath(QStringLiteral("d.txt")), " 1 \r\n 0 \r\n 0 \r\n" + path + "\r\n 0 \r\n\r\n");
     TileStore store;
@@ -240,6 +267,42 @@ void TestDesignFileSteps::linksOutOfTheFolder()
         QCOMPARE(error, QStringLiteral("файл link.txt — ссылка на файл вне папки рисунков"));
     else
         QVERIFY(readAll(top.filePath(QStringLiteral("source/other.txt"))).startsWith(" 1 \r\n"));
+}
+
+// What stands where the design goes, said in the interface's language.
+void TestDesignFileSteps::whyASaveFails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("place"); // what stands at name.txt: "folder", "link to a folder" or nothing
+    QTest::addColumn<QString>("reason"); // what the message ends with
+    QTest::newRow("a folder in the file's place")
+        << QStringLiteral("d") << QStringLiteral("folder") << QStringLiteral("на месте файла папка");
+    QTest::newRow("a link to a folder inside") << QStringLiteral("d") << QStringLiteral("link to a folder")
+                                               << QStringLiteral("на месте файла папка");
+    // 200 Cyrillic letters take 400 bytes on disk, more than a file name may.
+    QTest::newRow("a name too long for the file system")
+        << QString(200, QChar(0x0434)) << QString() << QStringLiteral("имя файла слишком длинное");
+}
+
+void TestDesignFileSteps::whyASaveFails()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, place);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = designsave::designFile(folder.path(), name);
+    if (place == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (place == QLatin1String("link to a folder")) {
+        QVERIFY(QDir().mkdir(folder.filePath(QStringLiteral("sub"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("sub")), path));
+    }
+    TileStore store;
+    store.createElement(1);
+    store.setTileCount(1);
+    const QString error = designsave::write(folder.path(), path, store, QString());
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
 // The process's file-size limit stops the write; the save says so and the
