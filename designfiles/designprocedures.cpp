@@ -81,8 +81,8 @@ void save(Form1 &form)
 
     const QString folder = App::designFolder();
     QDir().mkpath(folder);
-    const QString error
-        = designsave::write(folder, designsave::designFile(folder, name), store, WindowHost(form).note());
+    const QString error = designsave::write(folder,
+        designsave::designFile(folder, name, files->file1()->fileName()), store, WindowHost(form).note());
     if (!error.isEmpty())
         App::message(QStringLiteral("Рисунок \"%1\" не сохранён: %2").arg(App::shownName(name), error));
     files->file1()->refresh();

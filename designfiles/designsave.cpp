@@ -62,10 +62,13 @@ QString linkTarget(const QString &path)
 
 } // namespace
 
-QString designFile(const QString &folder, const QString &name)
+QString designFile(const QString &folder, const QString &name, const QString &selected)
 {
     const QString exact = name + QStringLiteral(".txt");
     const QDir dir(folder);
+    if (selected.size() == exact.size() && selected.startsWith(name)
+        && selected.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) && dir.exists(selected))
+        return dir.filePath(selected);
     const QStringList entries
         = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QString twin;

@@ -12,8 +12,9 @@ namespace designsave {
 // The design file of that name: name + ".txt", unless the folder already
 // holds the design under an extension that differs only in case (the list
 // shows "PLAN.TXT" as a design too), so that a listed design is saved back
-// into its own file and never gets a twin.
-QString designFile(const QString &folder, const QString &name);
+// into its own file and never gets a twin. Where twins stand already, the one
+// selected in the list (the one just loaded) is the design of that name.
+QString designFile(const QString &folder, const QString &name, const QString &selected = QString());
 
 // Writes the store's tiles and history and the note into the file; returns
 // why it failed in the interface's language, or an empty string. A file that

@@ -51,6 +51,7 @@ private slots:
     void refusesNamesOutsideTheDesignFolder();
     void dotNamesAreOrdinary_data();
     void dotNamesAreOrdinary();
+    void upperCaseExtensionIsSavedBack_data();
     void upperCaseExtensionIsSavedBack();
     void messagesSayWhy_data();
     void messagesSayWhy();
@@ -229,25 +230,42 @@ void TestFiles::dotNamesAreOrdinary()
 }
 
 // The list shows PLAN.TXT as a design; loaded and saved under the name the
-// load gave, it is written back into that file, with no twin beside it.
+// load gave, it is written back into that file, with no twin beside it, and
+// where twins stand already, into the one that was loaded.
+void TestFiles::upperCaseExtensionIsSavedBack_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("alone") << QStringList {QStringLiteral("UPPER.TXT")} << QStringLiteral("UPPER.TXT");
+    QTest::newRow("beside twins") << QStringList {QStringLiteral("UPPER.TXT"), QStringLiteral("UPPER.Txt")}
+                                  << QStringLiteral("UPPER.Txt");
+    QTest::newRow("beside the exact name") << QStringList {QStringLiteral("UPPER.TXT"),
+        QStringLiteral("UPPER.txt")} << QStringLiteral("UPPER.TXT");
+}
+
 void TestFiles::upperCaseExtensionIsSavedBack()
 {
-    QFile upper(m_folder->designFolder() + QStringLiteral("/UPPER.TXT"));
-    QVERIFY(upper.open(QIODevice::WriteOnly));
-    upper.write(QByteArray(" 1 \r\n 4500 \r\n 345 \r\n") + designcodec::encode(u"source\\кирпич1.gif")
-        + "\r\n 1 \r\n 1 \r\n\r\n");
-    upper.close();
-    form2()->file1()->refresh();
-    select(QStringLiteral("UPPER.TXT"));
+    QFETCH(QStringList, present);
+    QFETCH(QString, loaded);
+    const QByteArray bytes = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
+        + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n\r\n";
+    for (const QString &file : present)
+        m_folder->putDesign(file, bytes);
+    select(loaded);
     QTest::mouseClick(form2()->command4(), Qt::LeftButton);
     QCOMPARE(form2()->text1()->text(), QStringLiteral("UPPER"));
     addTile();
     QTest::mouseClick(form2()->command3(), Qt::LeftButton);
     QVERIFY(m_messages->texts.isEmpty());
-    QVERIFY(readAll(upper.fileName()).startsWith(" 2 \r\n"));
-    QCOMPARE(QDir(m_folder->designFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files),
-        QStringList {QStringLiteral("UPPER.TXT")});
-    QCOMPARE(form2()->file1()->count(), 1);
+    for (const QString &file : present) {
+        const QByteArray now = readAll(m_folder->designFolder() + QLatin1Char('/') + file);
+        QVERIFY2(file == loaded ? now.startsWith(" 2 \r\n") : now == bytes, qPrintable(file));
+    }
+    QStringList files = QDir(m_folder->designFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    files.sort();
+    present.sort();
+    QCOMPARE(files, present);
+    QCOMPARE(form2()->file1()->count(), present.size());
 }
 
 // The messages name the cause in the interface's language, and stay short.
