@@ -28,6 +28,8 @@ Answer message(const QString &text, Buttons buttons)
         return messageHook()(text, buttons);
 
     QMessageBox box(QMessageBox::NoIcon, title, text);
+    // Messages quote file names and paths, which may look like markup.
+    box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);

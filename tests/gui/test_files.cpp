@@ -11,12 +11,15 @@
 #include "warehouse/form3.h"
 #include "warehouse/thumbnail.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <sys/resource.h>
@@ -58,6 +61,7 @@ private slots:
     void missingDesignFolderIsMadeBySave();
     void failedSaveKeepsTheEarlierFile();
     void deleteAsksFirst();
+    void questionShowsTheNameAsWritten();
     void deleteWithNothingSelected();
     void deleteRemovesOnlyTheLink();
     void reopenAfterClose();
@@ -459,6 +463,29 @@ void TestFiles::deleteAsksFirst()
     // The canvas, the note and the name box stay as they are.
     QCOMPARE(form1()->store().tileCount(), 1);
     QCOMPARE(form2()->text1()->text(), QStringLiteral("old"));
+}
+
+// The real message box: a name that looks like markup is shown as it is
+// written, so that the question names the file that would go.
+void TestFiles::questionShowsTheNameAsWritten()
+{
+    const QString fileName = QStringLiteral("<b>план<i>.txt");
+    m_folder->putDesign(fileName, " 0 \r\n 0 \r\n\r\n");
+    select(fileName);
+    m_messages.reset();
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form2()->command5(), Qt::LeftButton);
+    QCOMPARE(shown, QStringLiteral("Уверены что хотите удалить файл ") + fileName);
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY(QFile::exists(m_folder->designFolder() + QLatin1Char('/') + fileName));
 }
 
 void TestFiles::deleteWithNothingSelected()
