@@ -86,75 +86,61 @@ private:
     QPointer<Form> m_form;
 };
 
-FormSlot<Form1> &slot1()
+// The one slot of each window.
+template<class Form> FormSlot<Form> &slot()
 {
-    static FormSlot<Form1> slot;
-    return slot;
-}
-FormSlot<Form2> &slot2()
-{
-    static FormSlot<Form2> slot;
-    return slot;
-}
-FormSlot<Form3> &slot3()
-{
-    static FormSlot<Form3> slot;
-    return slot;
-}
-FormSlot<Form4> &slot4()
-{
-    static FormSlot<Form4> slot;
-    return slot;
+    static FormSlot<Form> held;
+    return held;
 }
 
 void forgetWindow(QObject *window)
 {
-    slot1().forget(window);
-    slot2().forget(window);
-    slot3().forget(window);
-    slot4().forget(window);
+    slot<Form1>().forget(window);
+    slot<Form2>().forget(window);
+    slot<Form3>().forget(window);
+    slot<Form4>().forget(window);
 }
 
 } // namespace
 
 Form1 *form1()
 {
-    return slot1().get();
+    return slot<Form1>().get();
 }
 
 Form2 *form2()
 {
-    return slot2().get();
+    return slot<Form2>().get();
 }
 
 Form3 *form3()
 {
-    return slot3().get();
+    return slot<Form3>().get();
 }
 
 Form4 *form4()
 {
-    return slot4().get();
+    return slot<Form4>().get();
 }
 
 bool isForm1Loaded()
 {
-    return slot1().loaded();
+    return slot<Form1>().loaded();
 }
 
 bool isForm2Loaded()
 {
-    return slot2().loaded();
+    return slot<Form2>().loaded();
 }
 
 bool isForm3Loaded()
 {
-    return slot3().loaded();
+    return slot<Form3>().loaded();
 }
 
 bool isForm4Loaded()
 {
-    return slot4().loaded();
+    return slot<Form4>().loaded();
 }
 
 void show(QWidget *window)
@@ -169,12 +155,12 @@ void show(QWidget *window)
 
 void showMain()
 {
-    const bool first = !slot1().loaded() || !slot1().instance()->isVisible();
+    const bool first = !slot<Form1>().loaded() || !slot<Form1>().instance()->isVisible();
     show(form1());
-    if (first && slot2().loaded()) {
+    if (first && slot<Form2>().loaded()) {
         // The Files window was shown during the main window's load; keep it in
         // front of the main window, which the window manager maps later.
-        QPointer<Form2> files = slot2().instance();
+        QPointer<Form2> files = slot<Form2>().instance();
         auto raiseFiles = [files] {
             if (files && files->isVisible()) {
                 files->raise();
@@ -203,8 +189,8 @@ void showIntro()
 
 void endProgram()
 {
-    if (slot1().loaded())
-        designprocedures::stopLoad(*slot1().instance());
+    if (slot<Form1>().loaded())
+        designprocedures::stopLoad(*slot<Form1>().instance());
     QApplication::closeAllWindows();
     QCoreApplication::quit();
 }
@@ -222,13 +208,13 @@ UnloadHold::~UnloadHold()
 
 void unloadAll()
 {
-    if (slot1().loaded())
-        designprocedures::stopLoad(*slot1().instance());
+    if (slot<Form1>().loaded())
+        designprocedures::stopLoad(*slot<Form1>().instance());
     deferredUnloads().destroyKept();
-    slot4().unload();
-    slot3().unload();
-    slot2().unload();
-    slot1().unload();
+    slot<Form4>().unload();
+    slot<Form3>().unload();
+    slot<Form2>().unload();
+    slot<Form1>().unload();
 }
 
 QIcon applicationIcon()

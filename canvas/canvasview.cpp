@@ -53,8 +53,12 @@ void CanvasView::setItem(int key, const Item &item)
     const size_t slot = size_t(-key - 1);
     if (slot >= m_items.size())
         m_items.resize(slot + 1);
+    // Where it showed before and where it shows now.
+    if (m_items[slot].visible)
+        invalidate(m_items[slot].rect);
     m_items[slot] = item;
-    invalidate(item.rect);
+    if (item.visible)
+        invalidate(item.rect);
 }
 
 void CanvasView::invalidate(const QRect &rect)

@@ -31,8 +31,8 @@ public:
 // which slows every single blit, so the picture is drawn with plain
 // rectangular clips and put on screen with one blit; a drag outline moving
 // over it costs no tile drawing at all. The view listens to the store's
-// announcements and redraws where they say; changes of its own items and
-// background go through invalidate().
+// announcements and redraws where they say; its own items and background
+// change only through their setters, which redraw what they touch.
 class CanvasView : public QWidget
 {
     Q_OBJECT
@@ -59,7 +59,7 @@ public:
 
     // Items other than tiles bear keys -1, -2, ...
     void setItem(int key, const Item &item);
-    Item &item(int key) { return m_items[size_t(-key - 1)]; }
+    const Item &item(int key) const { return m_items[size_t(-key - 1)]; }
 
     // The pixel rectangle of an element of the tile array.
     QRect elementRect(int index) const;

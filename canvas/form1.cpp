@@ -362,12 +362,11 @@ QString Form1::label3Caption() const
 
 void Form1::setLabel3Caption(const QString &caption)
 {
-    CanvasView::Item &label = m_canvas->item(keyLabel3);
+    CanvasView::Item label = m_canvas->item(keyLabel3);
     if (label.text == caption)
         return;
     label.text = caption;
-    if (label.visible)
-        m_canvas->invalidate(label.rect);
+    m_canvas->setItem(keyLabel3, label);
 }
 
 bool Form1::label3Visible() const
@@ -377,11 +376,11 @@ bool Form1::label3Visible() const
 
 void Form1::setLabel3Visible(bool visible)
 {
-    CanvasView::Item &label = m_canvas->item(keyLabel3);
+    CanvasView::Item label = m_canvas->item(keyLabel3);
     if (label.visible == visible)
         return;
     label.visible = visible;
-    m_canvas->invalidate(label.rect);
+    m_canvas->setItem(keyLabel3, label);
 }
 
 void Form1::setTemplatePicture(const QImage &picture)

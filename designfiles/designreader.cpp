@@ -109,6 +109,12 @@ bool DesignReader::fail(const QString &what)
     return false;
 }
 
+// A number line that did not convert: not a number, or beyond what it may be.
+bool DesignReader::failNumber(Conversion conversion, const QString &outOfRange)
+{
+    return fail(conversion == Conversion::NotANumber ? QStringLiteral("не число") : outOfRange);
+}
+
 bool DesignReader::takeLine(QByteArrayView *line)
 {
     if (m_failed)
@@ -155,14 +161,8 @@ bool DesignReader::readTile(float *left, float *top, QString *path)
         Conversion c = localeToDouble(line, m_locale, m_separator, &d);
         if (c == Conversion::Ok)
             c = doubleToSingle(d, value);
-        switch (c) {
-        case Conversion::Ok:
-            break;
-        case Conversion::NotANumber:
-            return fail(QStringLiteral("не число"));
-        case Conversion::Overflow:
-            return fail(QStringLiteral("число слишком велико"));
-        }
+        if (c != Conversion::Ok)
+            return failNumber(c, QStringLiteral("число слишком велико"));
     }
     return takeLine(path);
 }
@@ -193,14 +193,8 @@ bool DesignReader::readEntry(int tileCount, qint16 *entry)
     std::optional<qint16> v;
     if (c == Conversion::Ok && !(v = roundToInt16(d)))
         c = Conversion::Overflow;
-    switch (c) {
-    case Conversion::Ok:
-        break;
-    case Conversion::NotANumber:
-        return fail(QStringLiteral("не число"));
-    case Conversion::Overflow:
-        return fail(QStringLiteral("число вне пределов от -32768 до 32767"));
-    }
+    if (c != Conversion::Ok)
+        return failNumber(c, QStringLiteral("число вне пределов от -32768 до 32767"));
     if (*v < 0 || *v > tileCount)
         return fail(QStringLiteral("нет плитки с номером %1").arg(*v));
     *entry = *v;

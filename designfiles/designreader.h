@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designfiles/numberforms.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLocale>
@@ -41,6 +43,7 @@ private:
     bool takeLine(QByteArrayView *line);
     bool takeLine(QString *text);
     bool fail(const QString &what);
+    bool failNumber(Conversion conversion, const QString &outOfRange);
     bool refill();
     void release();
 

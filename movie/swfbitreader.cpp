@@ -71,16 +71,6 @@ float SwfBitReader::f32()
     return value;
 }
 
-double SwfBitReader::f64le()
-{
-    const quint64 lo = u32();
-    const quint64 hi = u32();
-    const quint64 bits = lo | (hi << 32);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 double SwfBitReader::f64swapped()
 {
     const quint64 hi = u32();
@@ -94,11 +84,6 @@ double SwfBitReader::f64swapped()
 float SwfBitReader::fixed8()
 {
     return float(s16()) / 256.0f;
-}
-
-float SwfBitReader::fixed16()
-{
-    return float(qint32(u32())) / 65536.0f;
 }
 
 quint32 SwfBitReader::ubits(int count)

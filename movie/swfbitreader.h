@@ -32,11 +32,9 @@ public:
     qint16 s16();
     quint32 u32();
     float f32();
-    double f64le();
     // The action Push "double": two 32-bit little-endian words, high word first.
     double f64swapped();
     float fixed8(); // 8.8 signed
-    float fixed16(); // 16.16 signed
 
     quint32 ubits(int count);
     qint32 sbits(int count);

@@ -2,9 +2,9 @@
 
 #include <QtGlobal>
 
-// The numbers by which an SWF file names its tags and its actions. The reader,
-// the interpreter and the writer of fixtures all spell them through these, so a
-// code has one name wherever it is read or written.
+// The numbers by which an SWF file names its tags, its actions, the kinds of
+// value an action pushes and its kinds of fill. The reader, the interpreter and the writer of fixtures all
+// spell them through these, so a code has one name wherever it is read or written.
 
 enum class SwfTag : quint16 {
     End = 0,
@@ -148,3 +148,30 @@ enum class SwfAction : quint8 {
 
 // The first action code that carries a length and a payload.
 constexpr quint8 swfActionWithPayload = 0x80;
+
+// The kind of one value in the payload of the action Push.
+enum class SwfPushType : quint8 {
+    String = 0,
+    Float = 1,
+    Null = 2,
+    Undefined = 3,
+    Register = 4,
+    Boolean = 5,
+    Double = 6,
+    Integer = 7,
+    Constant8 = 8, // an index into the constant pool, one byte
+    Constant16 = 9, // the same, two bytes
+};
+
+// The kind of a shape's fill style. A bitmap fill repeats or is clipped to the
+// picture's edge, and is smoothed or drawn with hard pixels.
+enum class SwfFillType : quint8 {
+    Solid = 0x00,
+    LinearGradient = 0x10,
+    RadialGradient = 0x12,
+    FocalGradient = 0x13,
+    RepeatingBitmap = 0x40,
+    ClippedBitmap = 0x41,
+    RepeatingHardBitmap = 0x42,
+    ClippedHardBitmap = 0x43,
+};

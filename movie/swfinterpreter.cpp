@@ -971,21 +971,20 @@ SwfInterpreter::Flow SwfInterpreter::stackAction(
 void SwfInterpreter::pushValues(Context &ctx, SwfBitReader &p)
 {
     while (!p.atEnd() && !p.overrun()) {
-        const int type = p.u8();
-        switch (type) {
-        case 0:
+        switch (SwfPushType(p.u8())) {
+        case SwfPushType::String:
             push(ctx, SwfValue::fromString(text(p.cstring())));
             break;
-        case 1:
+        case SwfPushType::Float:
             pushNumber(ctx, p.f32());
             break;
-        case 2:
+        case SwfPushType::Null:
             push(ctx, SwfValue::null());
             break;
-        case 3:
+        case SwfPushType::Undefined:
             push(ctx, SwfValue());
             break;
-        case 4: {
+        case SwfPushType::Register: {
             const int reg = p.u8();
             if (ctx.registers)
                 push(ctx, ctx.registers->value(reg));
@@ -993,19 +992,19 @@ void SwfInterpreter::pushValues(Context &ctx, SwfBitReader &p)
                 push(ctx, reg < 4 ? m_globalRegisters[reg] : SwfValue());
             break;
         }
-        case 5:
+        case SwfPushType::Boolean:
             push(ctx, SwfValue::fromBool(p.u8() != 0));
             break;
-        case 6:
+        case SwfPushType::Double:
             pushNumber(ctx, p.f64swapped());
             break;
-        case 7:
+        case SwfPushType::Integer:
             pushNumber(ctx, double(qint32(p.u32())));
             break;
-        case 8:
+        case SwfPushType::Constant8:
             push(ctx, SwfValue::fromString(ctx.constants.value(p.u8())));
             break;
-        case 9:
+        case SwfPushType::Constant16:
             push(ctx, SwfValue::fromString(ctx.constants.value(p.u16())));
             break;
         default:

@@ -1,5 +1,7 @@
 #include "movie/swfshapereader.h"
 
+#include "movie/swfcodes.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -141,18 +143,18 @@ int readCount(SwfBitReader &reader, int version, int minimumEntrySize)
 SwfFillStyle SwfShapeReader::readFillStyle(SwfBitReader &reader, int version)
 {
     SwfFillStyle style;
-    const int type = reader.u8();
+    const auto type = SwfFillType(reader.u8());
     switch (type) {
-    case 0x00:
+    case SwfFillType::Solid:
         style.type = SwfFillStyle::Type::Solid;
         style.color = readColor(reader, version);
         break;
-    case 0x10:
-    case 0x12:
-    case 0x13: {
-        style.type = type == 0x10 ? SwfFillStyle::Type::LinearGradient
-            : type == 0x12        ? SwfFillStyle::Type::RadialGradient
-                                  : SwfFillStyle::Type::FocalGradient;
+    case SwfFillType::LinearGradient:
+    case SwfFillType::RadialGradient:
+    case SwfFillType::FocalGradient: {
+        style.type = type == SwfFillType::LinearGradient ? SwfFillStyle::Type::LinearGradient
+            : type == SwfFillType::RadialGradient        ? SwfFillStyle::Type::RadialGradient
+                                                         : SwfFillStyle::Type::FocalGradient;
         style.matrix = reader.matrix();
         const int spread = int(reader.ubits(2));
         style.linearRgb = reader.ubits(2) == 1;
@@ -165,21 +167,21 @@ SwfFillStyle SwfShapeReader::readFillStyle(SwfBitReader &reader, int version)
             const QColor color = readColor(reader, version);
             style.stops.append({ratio, color});
         }
-        if (type == 0x13)
+        if (type == SwfFillType::FocalGradient)
             style.focalPoint = std::clamp(reader.fixed8(), -1.0f, 1.0f);
         if (style.stops.isEmpty())
             style.stops.append({0.0, QColor(0, 0, 0, 0)});
         break;
     }
-    case 0x40:
-    case 0x41:
-    case 0x42:
-    case 0x43:
+    case SwfFillType::RepeatingBitmap:
+    case SwfFillType::ClippedBitmap:
+    case SwfFillType::RepeatingHardBitmap:
+    case SwfFillType::ClippedHardBitmap:
         style.type = SwfFillStyle::Type::Bitmap;
         style.bitmapId = reader.u16();
         style.matrix = reader.matrix();
-        style.bitmapRepeat = type == 0x40 || type == 0x42;
-        style.bitmapSmooth = type == 0x40 || type == 0x41;
+        style.bitmapRepeat = type == SwfFillType::RepeatingBitmap || type == SwfFillType::RepeatingHardBitmap;
+        style.bitmapSmooth = type == SwfFillType::RepeatingBitmap || type == SwfFillType::ClippedBitmap;
         break;
     default:
         // Unknown fill type: a transparent fill; the rest of the record is lost.

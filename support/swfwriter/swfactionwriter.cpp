@@ -82,10 +82,10 @@ SwfActionWriter &SwfActionWriter::constantPool(const QStringList &constants)
     return action(SwfAction::ConstantPool, w.data());
 }
 
-SwfActionWriter &SwfActionWriter::push(quint8 type, const QByteArray &value)
+SwfActionWriter &SwfActionWriter::push(SwfPushType type, const QByteArray &value)
 {
     QByteArray payload;
-    payload.append(char(type));
+    payload.append(char(quint8(type)));
     payload.append(value);
     return action(SwfAction::Push, payload);
 }
@@ -94,7 +94,7 @@ SwfActionWriter &SwfActionWriter::pushString(const QString &s)
 {
     SwfBitWriter w;
     w.cstring(s);
-    return push(0, w.data());
+    return push(SwfPushType::String, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::pushConstant(int index)
@@ -102,44 +102,44 @@ SwfActionWriter &SwfActionWriter::pushConstant(int index)
     SwfBitWriter w;
     if (index < 256) {
         w.u8(quint8(index));
-        return push(8, w.data());
+        return push(SwfPushType::Constant8, w.data());
     }
     w.u16(quint16(index));
-    return push(9, w.data());
+    return push(SwfPushType::Constant16, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::pushNumber(double n)
 {
     SwfBitWriter w;
     w.f64swapped(n);
-    return push(6, w.data());
+    return push(SwfPushType::Double, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::pushInteger(qint32 n)
 {
     SwfBitWriter w;
     w.u32(quint32(n));
-    return push(7, w.data());
+    return push(SwfPushType::Integer, w.data());
 }
 
 SwfActionWriter &SwfActionWriter::pushBool(bool b)
 {
-    return push(5, QByteArray(1, b ? '\1' : '\0'));
+    return push(SwfPushType::Boolean, QByteArray(1, b ? '\1' : '\0'));
 }
 
 SwfActionWriter &SwfActionWriter::pushNull()
 {
-    return push(2, QByteArray());
+    return push(SwfPushType::Null, QByteArray());
 }
 
 SwfActionWriter &SwfActionWriter::pushUndefined()
 {
-    return push(3, QByteArray());
+    return push(SwfPushType::Undefined, QByteArray());
 }
 
 SwfActionWriter &SwfActionWriter::pushRegister(int reg)
 {
-    return push(4, QByteArray(1, char(reg)));
+    return push(SwfPushType::Register, QByteArray(1, char(reg)));
 }
 
 SwfActionWriter &SwfActionWriter::getUrl2(quint8 flags)

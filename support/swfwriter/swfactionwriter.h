@@ -44,7 +44,7 @@ public:
     qsizetype size() const { return m_code.size(); }
 
 private:
-    SwfActionWriter &push(quint8 type, const QByteArray &value);
+    SwfActionWriter &push(SwfPushType type, const QByteArray &value);
 
     QByteArray m_code;
 };

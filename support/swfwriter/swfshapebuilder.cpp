@@ -2,6 +2,8 @@
 
 #include "support/swfwriter/swfbitwriter.h"
 
+#include "movie/swfcodes.h"
+
 #include <QtMath>
 
 #include <cmath>
@@ -208,14 +210,18 @@ void writeFill(SwfBitWriter &w, const SwfFillStyle &style, int version)
 {
     switch (style.type) {
     case SwfFillStyle::Type::Solid:
-        w.u8(0x00);
+        w.u8(quint8(SwfFillType::Solid));
         writeColor(w, style.color, version);
         break;
     case SwfFillStyle::Type::LinearGradient:
     case SwfFillStyle::Type::RadialGradient:
     case SwfFillStyle::Type::FocalGradient: {
         const bool focal = style.type == SwfFillStyle::Type::FocalGradient && version >= 4;
-        w.u8(style.type == SwfFillStyle::Type::LinearGradient ? 0x10 : focal ? 0x13 : 0x12);
+        const SwfFillType type = style.type == SwfFillStyle::Type::LinearGradient
+            ? SwfFillType::LinearGradient
+            : focal ? SwfFillType::FocalGradient
+                    : SwfFillType::RadialGradient;
+        w.u8(quint8(type));
         w.matrix(style.matrix);
         const int spread = style.spread == SwfFillStyle::Spread::Reflect ? 1
             : style.spread == SwfFillStyle::Spread::Repeat               ? 2
@@ -234,7 +240,9 @@ void writeFill(SwfBitWriter &w, const SwfFillStyle &style, int version)
         break;
     }
     case SwfFillStyle::Type::Bitmap:
-        w.u8(style.bitmapRepeat ? (style.bitmapSmooth ? 0x40 : 0x42) : (style.bitmapSmooth ? 0x41 : 0x43));
+        w.u8(quint8(style.bitmapRepeat
+                ? (style.bitmapSmooth ? SwfFillType::RepeatingBitmap : SwfFillType::RepeatingHardBitmap)
+                : (style.bitmapSmooth ? SwfFillType::ClippedBitmap : SwfFillType::ClippedHardBitmap)));
         w.u16(style.bitmapId);
         w.matrix(style.matrix);
         break;

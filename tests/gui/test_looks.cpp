@@ -283,7 +283,7 @@ void TestLooks::labelCaptionsFit()
     QFETCH(QString, caption);
 
     CanvasView *canvas = Forms::form1()->canvas();
-    CanvasView::Item &label = canvas->item(key);
+    CanvasView::Item label = canvas->item(key);
     const QRect rect = label.rect;
     // Room to spare on the side(s) the caption grows to, as in captionExtent(),
     // within the canvas.
@@ -295,7 +295,7 @@ void TestLooks::labelCaptionsFit()
     label.visible = true;
     auto draw = [&](const QString &text) {
         label.text = text;
-        canvas->invalidate(around);
+        canvas->setItem(key, label);
         return canvas->grab(around).toImage();
     };
     const QImage withCaption = draw(caption);

@@ -83,6 +83,8 @@ private slots:
     void sendsCommands();
     void recognisesCommandUrls_data();
     void recognisesCommandUrls();
+    void pushesEveryKindOfValue_data();
+    void pushesEveryKindOfValue();
     void houseSendsItsCommandAtTheEnd();
     void houseSendsItsCommandOnAClick_data();
     void houseSendsItsCommandOnAClick();
@@ -214,6 +216,47 @@ void TestSwfPlayer::recognisesCommandUrls()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].command, command);
     QCOMPARE(sent[0].arguments, arguments);
+}
+
+void TestSwfPlayer::pushesEveryKindOfValue_data()
+{
+    QTest::addColumn<QByteArray>("value"); // actions that push one value
+    QTest::addColumn<QString>("text"); // that value as a string, in a version 6 movie
+    QStringList pool;
+    for (int i = 0; i < 300; ++i)
+        pool.append(QStringLiteral("c%1").arg(i));
+    QTest::newRow("string") << SwfActionWriter().pushString("word").bytes() << "word";
+    QTest::newRow("double") << SwfActionWriter().pushNumber(2.5).bytes() << "2.5";
+    QTest::newRow("integer") << SwfActionWriter().pushInteger(-7).bytes() << "-7";
+    QTest::newRow("boolean") << SwfActionWriter().pushBool(true).bytes() << "true";
+    QTest::newRow("null") << SwfActionWriter().pushNull().bytes() << "null";
+    QTest::newRow("undefined") << SwfActionWriter().pushUndefined().bytes() << "";
+    QTest::newRow("register never stored") << SwfActionWriter().pushRegister(1).bytes() << "";
+    QTest::newRow("one-byte constant")
+        << SwfActionWriter().constantPool(pool).pushConstant(5).bytes() << "c5";
+    QTest::newRow("two-byte constant")
+        << SwfActionWriter().constantPool(pool).pushConstant(299).bytes() << "c299";
+}
+
+// Each kind of value the writer pushes reaches the interpreter as that kind:
+// it comes back as the argument of a command.
+void TestSwfPlayer::pushesEveryKindOfValue()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, text);
+    QByteArray actions = SwfActionWriter().pushString("FSCommand:probe").bytes();
+    actions.chop(1); // the End action
+    actions += value;
+    actions.chop(1);
+    actions += SwfActionWriter().getUrl2().bytes();
+    const auto movie = parse(movieWithActions(1, 0, actions));
+    QVERIFY(movie);
+    SwfPlayer player(movie);
+    player.advance();
+    const QList<SwfCommand> sent = player.takeCommands();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].command, QStringLiteral("probe"));
+    QCOMPARE(sent[0].arguments, text);
 }
 
 void TestSwfPlayer::houseSendsItsCommandAtTheEnd()

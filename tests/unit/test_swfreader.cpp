@@ -3,6 +3,7 @@
 #include "movie/swfplayer.h"
 #include "movie/swfreader.h"
 #include "movie/swfrenderer.h"
+#include "movie/swfshapereader.h"
 #include "support/swfwriter/swfwriter.h"
 #include "tests/damagedmovies.h"
 #include "tests/testmovies.h"
@@ -94,6 +95,8 @@ private slots:
     void readsHeader();
     void readsShapeVersions_data();
     void readsShapeVersions();
+    void readsEveryKindOfFill_data();
+    void readsEveryKindOfFill();
     void readsBitmaps_data();
     void readsBitmaps();
     void refusesImplausibleBitmap();
@@ -387,6 +390,68 @@ void TestSwfReader::readsShapeVersions()
     QCOMPARE(image.pixelColor(30, 20), QColor(255, 0, 0));
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
     QCOMPARE(image.pixelColor(60, 20), QColor(Qt::white));
+}
+
+void TestSwfReader::readsEveryKindOfFill_data()
+{
+    using Type = SwfFillStyle::Type;
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("solid") << 3 << int(Type::Solid) << true << true;
+    QTest::newRow("linear gradient") << 3 << int(Type::LinearGradient) << true << true;
+    QTest::newRow("radial gradient") << 3 << int(Type::RadialGradient) << true << true;
+    QTest::newRow("focal gradient") << 4 << int(Type::FocalGradient) << true << true;
+    QTest::newRow("repeating bitmap") << 3 << int(Type::Bitmap) << true << true;
+    QTest::newRow("clipped bitmap") << 3 << int(Type::Bitmap) << false << true;
+    QTest::newRow("repeating hard bitmap") << 3 << int(Type::Bitmap) << true << false;
+    QTest::newRow("clipped hard bitmap") << 3 << int(Type::Bitmap) << false << false;
+}
+
+// Each kind of fill the writer spells comes back from the reader as the same kind.
+void TestSwfReader::readsEveryKindOfFill()
+{
+    QFETCH(int, version);
+    QFETCH(int, type);
+    QFETCH(bool, repeat);
+    QFETCH(bool, smooth);
+    SwfFillStyle style;
+    style.type = SwfFillStyle::Type(type);
+    style.color = QColor(10, 20, 30);
+    if (style.type != SwfFillStyle::Type::Solid && style.type != SwfFillStyle::Type::Bitmap)
+        style.stops = {{0.0, Qt::red}, {1.0, Qt::blue}};
+    style.focalPoint = 0.5f;
+    style.bitmapId = 7;
+    style.bitmapRepeat = repeat;
+    style.bitmapSmooth = smooth;
+    SwfShapeBuilder shape;
+    shape.addRect(QRect(0, 0, 800, 400), shape.addFill(style));
+
+    const QByteArray body = shape.body(version); // the reader only points into it
+    SwfBitReader bits(body);
+    const SwfShape read = SwfShapeReader::read(bits, version);
+    QVERIFY(!bits.overrun());
+    QCOMPARE(read.layers.size(), 1);
+    QCOMPARE(read.layers[0].fills.size(), 1);
+    const SwfFillStyle &fill = read.layers[0].fills[0];
+    QCOMPARE(int(fill.type), type);
+    switch (style.type) {
+    case SwfFillStyle::Type::Solid:
+        QCOMPARE(fill.color, style.color);
+        break;
+    case SwfFillStyle::Type::Bitmap:
+        QCOMPARE(fill.bitmapId, style.bitmapId);
+        QCOMPARE(fill.bitmapRepeat, repeat);
+        QCOMPARE(fill.bitmapSmooth, smooth);
+        break;
+    default:
+        QCOMPARE(fill.stops.size(), 2);
+        QCOMPARE(fill.stops[1].second, QColor(Qt::blue));
+        if (style.type == SwfFillStyle::Type::FocalGradient)
+            QCOMPARE(fill.focalPoint, 0.5f);
+        break;
+    }
 }
 
 void TestSwfReader::readsBitmaps_data()
