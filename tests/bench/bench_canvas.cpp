@@ -28,7 +28,7 @@ public:
         App::setMessageHook([](const QString &, App::Buttons) { return App::Answer::Ok; });
         m_before = benchsupport::heapBytesInUse();
         Forms::showMain();
-        QTest::qWaitForWindowExposed(form());
+        benchsupport::waitExposed(form());
         FileListBox *list = Forms::form2()->file1();
         list->refresh();
         list->findItems(QStringLiteral("big.txt"), Qt::MatchExactly).first()->setSelected(true);
@@ -132,7 +132,7 @@ void BM_StartIntro(benchmark::State &state)
     benchsupport::ProgramFolder folder;
     for (auto _ : state) {
         Forms::showIntro();
-        QTest::qWaitForWindowExposed(Forms::form4(), 5000);
+        benchsupport::waitExposed(Forms::form4(), 5000);
         state.PauseTiming();
         Forms::unloadAll();
         QCoreApplication::processEvents();
@@ -147,11 +147,11 @@ void BM_OpenMain(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Forms::showIntro();
-        QTest::qWaitForWindowExposed(Forms::form4(), 5000);
+        benchsupport::waitExposed(Forms::form4(), 5000);
         state.ResumeTiming();
         emit Forms::form4()->shockwaveFlash1()->FSCommand(QString(), QString());
-        QTest::qWaitForWindowExposed(Forms::form1(), 5000);
-        QTest::qWaitForWindowExposed(Forms::form2(), 5000);
+        benchsupport::waitExposed(Forms::form1(), 5000);
+        benchsupport::waitExposed(Forms::form2(), 5000);
         state.PauseTiming();
         Forms::unloadAll();
         QCoreApplication::processEvents();

@@ -25,7 +25,7 @@ void BM_LoadDesign(benchmark::State &state)
     writeDesignFile(folder.designFolder() + QStringLiteral("/big.txt"), tiles);
     App::setMessageHook([](const QString &, App::Buttons) { return App::Answer::Ok; });
     Forms::showMain();
-    QTest::qWaitForWindowExposed(Forms::form1());
+    benchsupport::waitExposed(Forms::form1());
     FileListBox *list = Forms::form2()->file1();
     list->refresh();
     list->findItems(QStringLiteral("big.txt"), Qt::MatchExactly).first()->setSelected(true);
@@ -59,7 +59,7 @@ void BM_LoadLongNote(benchmark::State &state)
     file.close();
     App::setMessageHook([](const QString &, App::Buttons) { return App::Answer::Ok; });
     Forms::showMain();
-    QTest::qWaitForWindowExposed(Forms::form1());
+    benchsupport::waitExposed(Forms::form1());
     FileListBox *list = Forms::form2()->file1();
     list->refresh();
     list->findItems(QStringLiteral("note.txt"), Qt::MatchExactly).first()->setSelected(true);

@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,13 @@
 #include <sys/resource.h>
 
 namespace benchsupport {
+
+// A figure taken from a window that never came up would measure nothing.
+inline void waitExposed(QWidget *window, int timeoutMs = 5000)
+{
+    if (!QTest::qWaitForWindowExposed(window, timeoutMs))
+        qFatal("a window of the benchmark was never exposed");
+}
 
 inline void useOffscreenScreen()
 {
