@@ -234,6 +234,8 @@ void SwfPlayer::noteRunaway()
     // (or as good as): they are cut off every frame and never get anywhere.
     if (m_interpreter->budgetExhausted() && m_fault.isEmpty())
         m_fault = QStringLiteral("a script runs without end");
+    if (m_interpreter->textExceeded() && m_fault.isEmpty())
+        m_fault = QStringLiteral("the scripts keep more text than a movie may hold");
 }
 
 void SwfPlayer::enterFrameEvents()
