@@ -150,6 +150,7 @@ std::shared_ptr<const SwfMovie> SwfReader::read(const QByteArray &file)
     m_movie.reset();
     m_frames = 0;
     m_objects = 0;
+    m_tags = 0;
     m_edges = 0;
     m_bitmapPixels = 0;
     m_full = false;
@@ -238,6 +239,13 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
     while (!reader.atEnd() && !stop) {
         if (reader.remaining() < 2) {
             fault(QStringLiteral("stray bytes after the last tag"));
+            break;
+        }
+        // Compressed, a few hundred kilobytes hold a hundred million empty
+        // tags, each of which would be stepped over in turn.
+        if (++m_tags > SwfMovie::maxTags) {
+            fault(QStringLiteral("more than %1 tags").arg(SwfMovie::maxTags));
+            m_full = true;
             break;
         }
         const quint16 header = reader.u16();

@@ -251,6 +251,10 @@ void TestSwfReader::holdsNoMoreThanItMay_data()
                                  << SwfMovie::maxFrames << 0;
     QTest::newRow("too many frames") << damagedmovies::frameBomb(SwfMovie::maxFrames + 5)
                                      << QStringLiteral("more than 100000 frames") << SwfMovie::maxFrames << 0;
+    QTest::newRow("many skipped tags")
+        << damagedmovies::tagBomb(SwfMovie::maxTags - 10) << QString() << 1 << 0;
+    QTest::newRow("too many skipped tags") << damagedmovies::tagBomb(SwfMovie::maxTags + 5)
+                                           << QStringLiteral("more than 1000000 tags") << 1 << 0;
 }
 
 // A few kilobytes that ask for gigabytes get no more than a movie may hold.
