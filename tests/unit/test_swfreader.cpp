@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,6 +82,8 @@ class TestSwfReader : public QObject
 private slots:
     void acceptsSharedMovies_data();
     void acceptsSharedMovies();
+    void refusesWhatIsNoFile_data();
+    void refusesWhatIsNoFile();
     void refusesDamagedMovies_data();
     void refusesDamagedMovies();
     void survivesDamagedMovies_data();
@@ -130,6 +135,33 @@ void TestSwfReader::acceptsSharedMovies()
     QVERIFY(movie->stageSize().width() > 0 && movie->stageSize().height() > 0);
     QVERIFY(movie->frameRate > 0);
     QVERIFY2(movie->isPlayable(), qPrintable(movie->faults.join(QLatin1String("; "))));
+}
+
+// A pipe would block the reader until something wrote to it, a device
+// such as /dev/zero would never end: neither is read at all.
+void TestSwfReader::refusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to an endless device") << QStringLiteral("device");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a pipe") << QStringLiteral("pipe");
+}
+
+void TestSwfReader::refusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("house.swf"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("house.swf")));
+    SwfReader reader;
+    QVERIFY(!reader.readFile(path));
+    QVERIFY2(
+        reader.errorString().contains(QLatin1String("not a regular file")), qPrintable(reader.errorString()));
 }
 
 void TestSwfReader::refusesDamagedMovies_data()
