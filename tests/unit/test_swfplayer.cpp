@@ -103,6 +103,7 @@ private slots:
     void endsRunawayScripts();
     void keepsTheTextOfScriptsBounded_data();
     void keepsTheTextOfScriptsBounded();
+    void keepsTheCommandsOfAFrameBounded();
 };
 
 void TestSwfPlayer::sendsCommands_data()
@@ -695,6 +696,49 @@ void TestSwfPlayer::keepsTheTextOfScriptsBounded()
         player.advance();
     QCOMPARE(player.fault().contains(QLatin1String("text")), bounded);
     QVERIFY(!player.fault().contains(QLatin1String("without end")));
+}
+
+// A frame may send one long command a hundred times; what waits to be taken
+// is capped, the first ones kept.
+void TestSwfPlayer::keepsTheCommandsOfAFrameBounded()
+{
+    SwfWriter writer(QSize(40, 40), 12, 6);
+    writer.timeline().doAction(
+        SwfActionWriter().pushString("big").pushString("fscommand:ab").setVariable().bytes());
+    writer.timeline().showFrame();
+    // Doubled up to the longest text a script may make.
+    writer.timeline().doAction(SwfActionWriter()
+                                   .pushString("big")
+                                   .pushString("big")
+                                   .getVariable()
+                                   .pushString("big")
+                                   .getVariable()
+                                   .add2()
+                                   .setVariable()
+                                   .bytes());
+    writer.timeline().showFrame();
+    SwfActionWriter send;
+    for (int i = 0; i < 100; ++i)
+        send.pushString("big").getVariable().pushString("").getUrl2();
+    writer.timeline().doAction(send.bytes());
+    writer.timeline().showFrame();
+    writer.timeline().doAction(SwfActionWriter().gotoFrame(1).play().bytes());
+    writer.timeline().showFrame();
+    const auto movie = parse(writer.toSwf());
+    QVERIFY(movie);
+    SwfPlayer player(movie);
+    qsizetype longest = 0;
+    for (int i = 0; i < 100; ++i) {
+        player.advance();
+        const QList<SwfCommand> sent = player.takeCommands();
+        qsizetype text = 0;
+        for (const SwfCommand &command : sent)
+            text += command.command.size() + command.arguments.size();
+        QVERIFY(text <= SwfPlayer::maxCommandText);
+        longest = qMax(longest, text);
+    }
+    QVERIFY(longest > SwfPlayer::maxCommandText / 2); // the long commands were sent
+    QVERIFY(player.fault().isEmpty());
 }
 
 QTEST_MAIN(TestSwfPlayer)
