@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -12,13 +13,22 @@ namespace {
 // fills more than ten lines of the box.
 constexpr qsizetype longWord = 256;
 
+// A word is what lies between two places where the layout may break a line,
+// less the blanks after it; a no-break space joins the words on either side
+// into one.
 bool hasLongWord(QStringView text)
 {
-    qsizetype run = 0;
-    for (QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > longWord)
+    if (text.size() <= longWord)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), text.size());
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end != -1; end = breaks.toNextBoundary()) {
+        qsizetype last = end;
+        while (last > start && (text[last - 1] == u' ' || text[last - 1] == u'\t'))
+            --last;
+        if (last - start > longWord)
             return true;
+        start = end;
     }
     return false;
 }

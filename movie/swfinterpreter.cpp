@@ -105,6 +105,7 @@ SwfObject *SwfInterpreter::newObject(SwfObject *prototype)
     m_heap.push_back(std::make_unique<SwfObject>());
     SwfObject *o = m_heap.back().get();
     o->prototype = prototype;
+    o->text = &m_text;
     return o;
 }
 
@@ -1340,7 +1341,7 @@ SwfInterpreter::Flow SwfInterpreter::memberAction(Context &ctx, SwfAction action
     case SwfAction::Delete: {
         const QString name = pop(ctx).toString(v);
         const SwfValue o = pop(ctx);
-        push(ctx, SwfValue::fromBool(o.isObject() && o.object->properties.remove(name) > 0));
+        push(ctx, SwfValue::fromBool(o.isObject() && o.object->remove(name)));
         break;
     }
     case SwfAction::Delete2: {
@@ -1348,10 +1349,10 @@ SwfInterpreter::Flow SwfInterpreter::memberAction(Context &ctx, SwfAction action
         bool removed = false;
         if (ctx.locals && ctx.locals->remove(name) > 0)
             removed = true;
-        else if (ctx.targetObject && ctx.targetObject->properties.remove(name) > 0)
+        else if (ctx.targetObject && ctx.targetObject->remove(name))
             removed = true;
         else
-            removed = m_global->properties.remove(name) > 0;
+            removed = m_global->remove(name);
         push(ctx, SwfValue::fromBool(removed));
         break;
     }

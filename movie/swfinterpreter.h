@@ -53,6 +53,8 @@ public:
     // Gives every tick a fresh allowance of steps.
     void resetBudget() { m_steps = stepsPerTick; }
     bool budgetExhausted() const { return m_steps <= 0; }
+    // A store was refused: the scripts would keep more text than a movie may.
+    bool textExceeded() const { return m_text.exceeded; }
 
     int version() const { return m_version; }
 
@@ -116,6 +118,7 @@ private:
     int m_steps = stepsPerTick;
     int m_depth = 0;
     bool m_throwing = false;
+    SwfTextBudget m_text;
     std::vector<std::unique_ptr<SwfObject>> m_heap;
     SwfObject *m_global = nullptr;
     SwfObject *m_objectPrototype = nullptr;

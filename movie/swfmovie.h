@@ -52,6 +52,7 @@ public:
     static constexpr qint64 maxBitmapPixels = 32 * 1024 * 1024; // all bitmaps, decoded
     static constexpr int maxFrames = 100000; // all timelines
     static constexpr int maxObjects = 200000; // frame tags, characters and button records
+    static constexpr int maxTags = 1000000; // of every kind, those skipped included
     static constexpr qint64 maxEdges = 2000000; // shape edges
     static constexpr qreal maxStageTwips = 16384 * 20.0; // each side
     static constexpr int maxNesting = 16; // sprites and buttons inside one another

@@ -26,6 +26,17 @@ struct SwfFunctionCode
     QStringList constants;
 };
 
+// The text that all the objects of one interpreter keep in their property
+// names and text values, in characters. A script may build a long string in
+// every frame and keep each one; past the cap a store is refused, and the
+// player stops the movie.
+struct SwfTextBudget
+{
+    static constexpr qint64 max = 1 << 24;
+    qint64 held = 0;
+    bool exceeded = false;
+};
+
 using SwfNativeFunction = std::function<SwfValue(SwfInterpreter &, SwfObject *self, const QList<SwfValue> &)>;
 
 // A script object: properties and a prototype link, and optionally a function
@@ -36,7 +47,9 @@ public:
     bool isFunction() const { return hasCode || bool(native); }
     SwfValue get(const QString &name) const; // own or inherited
     bool hasOwn(const QString &name) const { return properties.contains(name); }
-    void set(const QString &name, const SwfValue &value) { properties.insert(name, value); }
+    // Both count against the budget, when the object has one.
+    void set(const QString &name, const SwfValue &value);
+    bool remove(const QString &name);
 
     QHash<QString, SwfValue> properties;
     SwfObject *prototype = nullptr;
@@ -45,4 +58,5 @@ public:
     SwfNativeFunction native;
     SwfClip *clip = nullptr;
     bool isArray = false;
+    SwfTextBudget *text = nullptr;
 };

@@ -201,8 +201,12 @@ void SwfPlayer::getUrl(const QString &url, const QString &target)
     static const QLatin1String prefix("fscommand:");
     if (!url.startsWith(prefix, Qt::CaseInsensitive))
         return; // no browser to open pages in
-    if (m_commands.size() < maxCommands)
+    // One long text sent a thousand times in a frame would be a thousand copies.
+    const qsizetype text = url.size() - prefix.size() + target.size();
+    if (m_commands.size() < maxCommands && m_commandText + text <= maxCommandText) {
         m_commands.append({url.mid(prefix.size()), target});
+        m_commandText += text;
+    }
 }
 
 void SwfPlayer::trace(const QString &message)
@@ -234,6 +238,8 @@ void SwfPlayer::noteRunaway()
     // (or as good as): they are cut off every frame and never get anywhere.
     if (m_interpreter->budgetExhausted() && m_fault.isEmpty())
         m_fault = QStringLiteral("a script runs without end");
+    if (m_interpreter->textExceeded() && m_fault.isEmpty())
+        m_fault = QStringLiteral("the scripts keep more text than a movie may hold");
 }
 
 void SwfPlayer::enterFrameEvents()
@@ -264,6 +270,7 @@ void SwfPlayer::enterFrameEvents()
 
 QList<SwfCommand> SwfPlayer::takeCommands()
 {
+    m_commandText = 0;
     return std::exchange(m_commands, {});
 }
 

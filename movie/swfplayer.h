@@ -76,6 +76,8 @@ public:
     static constexpr qint64 workPerTick = 2000000;
     static constexpr int maxQueued = 20000;
     static constexpr int maxCommands = 1000;
+    // Characters of the commands waiting to be taken, their arguments included.
+    static constexpr qsizetype maxCommandText = 1 << 22;
     static constexpr int hitTestBudget = 10000;
 
 private:
@@ -113,6 +115,7 @@ private:
     std::deque<Pending> m_queue;
     QSet<qint64> m_initActionsRun;
     QList<SwfCommand> m_commands;
+    qsizetype m_commandText = 0;
     QStringList m_traces;
     QString m_fault;
     ButtonHit m_pressed;

@@ -7,6 +7,7 @@
 #include "movie/swfzlib.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -117,6 +118,13 @@ SwfPlaceObject readPlaceObject(SwfBitReader &r, int version, int swfVersion)
 
 std::shared_ptr<const SwfMovie> SwfReader::readFile(const QString &path)
 {
+    // A pipe would block the opening until someone writes to it, and a device
+    // such as /dev/zero never ends: only a regular file is a movie.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        m_error = QStringLiteral("%1 is not a regular file").arg(path);
+        return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
@@ -135,10 +143,17 @@ std::shared_ptr<const SwfMovie> SwfReader::read(QIODevice *device)
         m_error = QStringLiteral("The movie is too large");
         return {};
     }
-    const QByteArray data = device->readAll();
-    if (data.size() > maxFileSize) {
-        m_error = QStringLiteral("The movie is too large");
-        return {};
+    // In pieces, so that a device without end costs no more than the largest movie.
+    QByteArray data;
+    for (;;) {
+        const QByteArray piece = device->read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        data += piece;
+        if (data.size() > maxFileSize) {
+            m_error = QStringLiteral("The movie is too large");
+            return {};
+        }
     }
     return read(data);
 }
@@ -150,6 +165,7 @@ std::shared_ptr<const SwfMovie> SwfReader::read(const QByteArray &file)
     m_movie.reset();
     m_frames = 0;
     m_objects = 0;
+    m_tags = 0;
     m_edges = 0;
     m_bitmapPixels = 0;
     m_full = false;
@@ -238,6 +254,13 @@ void SwfReader::readTags(SwfBitReader &reader, const QByteArray &data, SwfTimeli
     while (!reader.atEnd() && !stop) {
         if (reader.remaining() < 2) {
             fault(QStringLiteral("stray bytes after the last tag"));
+            break;
+        }
+        // Compressed, a few hundred kilobytes hold a hundred million empty
+        // tags, each of which would be stepped over in turn.
+        if (++m_tags > SwfMovie::maxTags) {
+            fault(QStringLiteral("more than %1 tags").arg(SwfMovie::maxTags));
+            m_full = true;
             break;
         }
         const quint16 header = reader.u16();

@@ -41,6 +41,7 @@ private:
     QString m_error;
     int m_frames = 0;
     int m_objects = 0;
+    int m_tags = 0;
     qint64 m_edges = 0;
     qint64 m_bitmapPixels = 0;
     bool m_full = false; // a cap was reached: the rest of the file is left out

@@ -130,4 +130,15 @@ inline QByteArray frameBomb(int count)
     return writer.toSwf(true);
 }
 
+// Tags of a kind that is skipped, and nothing else: each costs two bytes
+// before compression.
+inline QByteArray tagBomb(int count)
+{
+    SwfWriter writer(QSize(100, 80), 12, 8);
+    for (int i = 0; i < count; ++i)
+        writer.rawTag(SwfTag(1000), {});
+    writer.timeline().showFrame();
+    return writer.toSwf(true);
+}
+
 } // namespace damagedmovies

@@ -84,6 +84,8 @@ private slots:
     void historyAndNote();
     void noteRoundTrip_data();
     void noteRoundTrip();
+    void longWordsWrapAnywhere_data();
+    void longWordsWrapAnywhere();
     void loadingTwiceGivesTheSameCanvas();
     void damagedFiles_data();
     void damagedFiles();
@@ -288,6 +290,9 @@ void TestLoad::noteRoundTrip_data()
         << QByteArray(300, 'w') << QStringLiteral("ww") << QString() << QByteArray(302, 'w');
     QTest::newRow("one word of 512 KiB pasted")
         << QByteArray() << QString() << QString(512 * 1024, u'p') << QByteArray(512 * 1024, 'p');
+    QTest::newRow("512 KiB of words joined by no-break spaces")
+        << QByteArray(512 * 1024, '\xa0').replace("\xa0\xa0", "w\xa0") << QString() << QString()
+        << QByteArray(512 * 1024, '\xa0').replace("\xa0\xa0", "w\xa0");
     QTest::newRow("a line separator pasted is a line break")
         << QByteArray("a") << QString() << QStringLiteral("b\u2028c") << QByteArray("ab\r\nc");
 }
@@ -319,6 +324,44 @@ void TestLoad::noteRoundTrip()
     QTest::mouseClick(form2()->command3(), Qt::LeftButton);
     QVERIFY(m_messages->texts.isEmpty());
     QCOMPARE(readAll(path), head + saved + "\r\n");
+}
+
+// Where the layout may break a line, not where a blank stands, ends a word:
+// only a note without long words keeps the breaks between words.
+void TestLoad::longWordsWrapAnywhere_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("anywhere");
+    QTest::newRow("one word of 300 letters") << QByteArray(300, 'w') << QString() << true;
+    QTest::newRow("words joined by no-break spaces")
+        << QByteArray(400, '\xa0').replace("\xa0\xa0", "w\xa0") << QString() << true;
+    QTest::newRow("a number of 400 digits and points")
+        << QByteArray(400, '1').replace("11", "1.") << QString() << true;
+    QTest::newRow("short words") << QByteArray("word ").repeated(200) << QString() << false;
+    QTest::newRow("a run of blanks") << QByteArray(400, ' ') + "a" << QString() << false;
+    QTest::newRow("words joined by no-break spaces, pasted")
+        << QByteArray("a") << QStringLiteral("w\u00A0").repeated(200) << true;
+    QTest::newRow("short words pasted") << QByteArray("a") << QStringLiteral(" word").repeated(200) << false;
+}
+
+void TestLoad::longWordsWrapAnywhere()
+{
+    QFETCH(QByteArray, note);
+    QFETCH(QString, pasted);
+    QFETCH(bool, anywhere);
+    const QByteArray head = QByteArray(" 1 \r\n 4500 \r\n 345 \r\n")
+        + designcodec::encode(u"source\\кирпич1.gif") + "\r\n 1 \r\n 1 \r\n";
+    m_folder->putDesign(QStringLiteral("n.txt"), head + note + "\r\n");
+    load(QStringLiteral("n.txt"));
+    NoteBox *box = form1()->text2();
+    if (!pasted.isEmpty()) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->wordWrapMode() == QTextOption::WrapAnywhere, anywhere);
 }
 
 void TestLoad::loadingTwiceGivesTheSameCanvas()

@@ -103,6 +103,9 @@ private slots:
     void runsButtonActionsOnRelease();
     void endsRunawayScripts_data();
     void endsRunawayScripts();
+    void keepsTheTextOfScriptsBounded_data();
+    void keepsTheTextOfScriptsBounded();
+    void keepsTheCommandsOfAFrameBounded();
 };
 
 void TestSwfPlayer::sendsCommands_data()
@@ -652,6 +655,133 @@ void TestSwfPlayer::endsRunawayScripts()
         player.advance();
     QCOMPARE(player.currentFrame(), 1);
     QCOMPARE(player.fault().contains(QLatin1String("without end")), withoutEnd);
+}
+
+void TestSwfPlayer::keepsTheTextOfScriptsBounded_data()
+{
+    // Each time round its loop, the movie makes a new text of a million
+    // characters (n + big) and does something with it: it is on the stack
+    // when the store runs.
+    auto next = [] {
+        return SwfActionWriter()
+            .pushString("n")
+            .pushString("n")
+            .getVariable()
+            .action(SwfAction::Increment)
+            .setVariable();
+    };
+    auto text = [](SwfActionWriter &a) -> SwfActionWriter & {
+        return a.pushString("n").getVariable().pushString("big").getVariable().add2();
+    };
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<bool>("bounded"); // false: the movie keeps no more than one such text
+    {
+        SwfActionWriter a = next().pushString("v").pushString("n").getVariable().add2();
+        QTest::newRow("kept in new variables") << text(a).setVariable().bytes() << true;
+    }
+    {
+        SwfActionWriter a = next().pushString("list").getVariable().pushString("n").getVariable();
+        QTest::newRow("kept in the items of an array")
+            << text(a).action(SwfAction::SetMember).bytes() << true;
+    }
+    {
+        SwfActionWriter a = next().pushString("list").getVariable();
+        QTest::newRow("kept as the names of properties")
+            << text(a).pushInteger(1).action(SwfAction::SetMember).bytes() << true;
+    }
+    {
+        SwfActionWriter a = next().pushString("last");
+        QTest::newRow("one variable, overwritten") << text(a).setVariable().bytes() << false;
+    }
+    {
+        SwfActionWriter a = next().pushString("v").pushString("n").getVariable().add2();
+        text(a).setVariable().pushString("v").pushString("n").getVariable().add2().action(SwfAction::Delete2);
+        QTest::newRow("kept and deleted") << a.pop().bytes() << false;
+    }
+}
+
+// A script may make a long text in every frame and keep each one: what the
+// scripts keep is capped, and a movie that reaches the cap cannot play as made.
+void TestSwfPlayer::keepsTheTextOfScriptsBounded()
+{
+    QFETCH(QByteArray, store);
+    QFETCH(bool, bounded);
+    SwfWriter writer(QSize(40, 40), 12, 6);
+    writer.timeline().doAction(SwfActionWriter()
+                                   .pushString("big")
+                                   .pushString("ab")
+                                   .setVariable()
+                                   .pushString("list")
+                                   .pushInteger(0)
+                                   .action(SwfAction::InitArray)
+                                   .setVariable()
+                                   .bytes());
+    writer.timeline().showFrame();
+    // Doubled up to the longest text a script may make.
+    writer.timeline().doAction(SwfActionWriter()
+                                   .pushString("big")
+                                   .pushString("big")
+                                   .getVariable()
+                                   .pushString("big")
+                                   .getVariable()
+                                   .add2()
+                                   .setVariable()
+                                   .bytes());
+    writer.timeline().showFrame();
+    writer.timeline().doAction(store);
+    writer.timeline().showFrame();
+    writer.timeline().doAction(SwfActionWriter().gotoFrame(1).play().bytes());
+    writer.timeline().showFrame();
+    const auto movie = parse(writer.toSwf());
+    QVERIFY(movie);
+    SwfPlayer player(movie);
+    for (int i = 0; i < 300; ++i)
+        player.advance();
+    QCOMPARE(player.fault().contains(QLatin1String("text")), bounded);
+    QVERIFY(!player.fault().contains(QLatin1String("without end")));
+}
+
+// A frame may send one long command a hundred times; what waits to be taken
+// is capped, the first ones kept.
+void TestSwfPlayer::keepsTheCommandsOfAFrameBounded()
+{
+    SwfWriter writer(QSize(40, 40), 12, 6);
+    writer.timeline().doAction(
+        SwfActionWriter().pushString("big").pushString("fscommand:ab").setVariable().bytes());
+    writer.timeline().showFrame();
+    // Doubled up to the longest text a script may make.
+    writer.timeline().doAction(SwfActionWriter()
+                                   .pushString("big")
+                                   .pushString("big")
+                                   .getVariable()
+                                   .pushString("big")
+                                   .getVariable()
+                                   .add2()
+                                   .setVariable()
+                                   .bytes());
+    writer.timeline().showFrame();
+    SwfActionWriter send;
+    for (int i = 0; i < 100; ++i)
+        send.pushString("big").getVariable().pushString("").getUrl2();
+    writer.timeline().doAction(send.bytes());
+    writer.timeline().showFrame();
+    writer.timeline().doAction(SwfActionWriter().gotoFrame(1).play().bytes());
+    writer.timeline().showFrame();
+    const auto movie = parse(writer.toSwf());
+    QVERIFY(movie);
+    SwfPlayer player(movie);
+    qsizetype longest = 0;
+    for (int i = 0; i < 100; ++i) {
+        player.advance();
+        const QList<SwfCommand> sent = player.takeCommands();
+        qsizetype text = 0;
+        for (const SwfCommand &command : sent)
+            text += command.command.size() + command.arguments.size();
+        QVERIFY(text <= SwfPlayer::maxCommandText);
+        longest = qMax(longest, text);
+    }
+    QVERIFY(longest > SwfPlayer::maxCommandText / 2); // the long commands were sent
+    QVERIFY(player.fault().isEmpty());
 }
 
 QTEST_MAIN(TestSwfPlayer)

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,6 +83,8 @@ class TestSwfReader : public QObject
 private slots:
     void acceptsSharedMovies_data();
     void acceptsSharedMovies();
+    void refusesWhatIsNoFile_data();
+    void refusesWhatIsNoFile();
     void refusesDamagedMovies_data();
     void refusesDamagedMovies();
     void survivesDamagedMovies_data();
@@ -133,6 +138,33 @@ void TestSwfReader::acceptsSharedMovies()
     QVERIFY(movie->stageSize().width() > 0 && movie->stageSize().height() > 0);
     QVERIFY(movie->frameRate > 0);
     QVERIFY2(movie->isPlayable(), qPrintable(movie->faults.join(QLatin1String("; "))));
+}
+
+// A pipe would block the reader until something wrote to it, a device
+// such as /dev/zero would never end: neither is read at all.
+void TestSwfReader::refusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to an endless device") << QStringLiteral("device");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a pipe") << QStringLiteral("pipe");
+}
+
+void TestSwfReader::refusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("house.swf"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("house.swf")));
+    SwfReader reader;
+    QVERIFY(!reader.readFile(path));
+    QVERIFY2(
+        reader.errorString().contains(QLatin1String("not a regular file")), qPrintable(reader.errorString()));
 }
 
 void TestSwfReader::refusesDamagedMovies_data()
@@ -254,6 +286,10 @@ void TestSwfReader::holdsNoMoreThanItMay_data()
                                  << SwfMovie::maxFrames << 0;
     QTest::newRow("too many frames") << damagedmovies::frameBomb(SwfMovie::maxFrames + 5)
                                      << QStringLiteral("more than 100000 frames") << SwfMovie::maxFrames << 0;
+    QTest::newRow("many skipped tags")
+        << damagedmovies::tagBomb(SwfMovie::maxTags - 10) << QString() << 1 << 0;
+    QTest::newRow("too many skipped tags") << damagedmovies::tagBomb(SwfMovie::maxTags + 5)
+                                           << QStringLiteral("more than 1000000 tags") << 1 << 0;
 }
 
 // A few kilobytes that ask for gigabytes get no more than a movie may hold.
