@@ -6,6 +6,8 @@
 #include "canvas/form1.h"
 #include "movie/shockwaveflash.h"
 
+#include <QScopedValueRollback>
+
 Form4::Form4()
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,7 +32,12 @@ void Form4::Form_Load()
 void Form4::ShockwaveFlash1_FSCommand(const QString &, const QString &)
 {
     // Only a command that finds the main window not yet up leads on. A later
-    // one would raise it over whatever the user is working in.
+    // one would raise it over whatever the user is working in. The main
+    // window's load can wait on a message box while the movie plays on: the
+    // commands that come meanwhile must not show the window half loaded.
+    if (m_leadingOn)
+        return;
+    const QScopedValueRollback leadingOn(m_leadingOn, true);
     if (!Forms::isForm1Loaded() || !Forms::form1()->isVisible())
         Forms::showMain();
     hide();

@@ -20,4 +20,5 @@ public:
 
 private:
     ShockwaveFlash *m_flash = nullptr;
+    bool m_leadingOn = false;
 };

@@ -1,5 +1,6 @@
 // The start-up road: the intro window alone, then the main window with the
 // Files window at the movie's command, whatever the command says.
+#include "app/application.h"
 #include "app/forms.h"
 #include "app/twips.h"
 #include "canvas/form1.h"
@@ -55,6 +56,18 @@ QByteArray clickThenEndMovie()
     return writer.toSwf();
 }
 
+// An intro that sends its command on every frame, over and over.
+QByteArray commandEveryFrameMovie()
+{
+    SwfWriter writer(introStage, 60);
+    SwfTimelineWriter &t = writer.timeline();
+    for (int f = 0; f < 2; ++f) {
+        t.doAction(SwfActionWriter().fsCommand(QStringLiteral("open")).bytes());
+        t.showFrame();
+    }
+    return writer.toSwf();
+}
+
 } // namespace
 
 class TestIntro : public QObject
@@ -70,6 +83,7 @@ private slots:
     void anyCommandOpensTheMainWindow();
     void secondCommandOnlyShows();
     void laterCommandLeavesTheUserWhereTheyAre();
+    void commandDuringTheMainWindowsLoadWaits();
     void closingTheIntroEndsTheProgram();
     void unplayableMovieOpensTheMainWindow_data();
     void unplayableMovieOpensTheMainWindow();
@@ -188,6 +202,29 @@ void TestIntro::laterCommandLeavesTheUserWhereTheyAre()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), files);
     QVERIFY(files->text1()->hasFocus());
+    QVERIFY(!Forms::form4()->isVisible());
+}
+
+// The main window's load may stop at a message box (here: the default
+// material is unreadable) and the movie plays on under it. Its further
+// commands must not show the main window before its load has finished.
+void TestIntro::commandDuringTheMainWindowsLoadWaits()
+{
+    installMovie(commandEveryFrameMovie());
+    QVERIFY(QFile::remove(m_folder->designFolder() + QStringLiteral("/кирпич1.gif")));
+    int boxes = 0;
+    bool shownUnderTheBox = false;
+    App::setMessageHook([&](const QString &, App::Buttons) {
+        ++boxes;
+        QTest::qWait(300); // the box is open for a while, and the event loop runs under it
+        shownUnderTheBox = shownUnderTheBox || (Forms::isForm1Loaded() && Forms::form1()->isVisible());
+        return App::Answer::Ok;
+    });
+    Forms::showIntro(); // its first command comes at once
+    QTRY_VERIFY_WITH_TIMEOUT(Forms::isForm1Loaded() && Forms::form1()->isVisible(), 10000);
+    QCOMPARE(boxes, 1);
+    QVERIFY(!shownUnderTheBox);
+    QCOMPARE(Forms::form1()->gridStepX(), qint16(450));
     QVERIFY(!Forms::form4()->isVisible());
 }
 
