@@ -96,6 +96,14 @@ void TileStore::announce(int index, Change change, const QRectF &shownBefore)
         emit elementChanged(index, change, shownBefore);
 }
 
+void TileStore::announceStacking(int key)
+{
+    if (m_holds > 0)
+        m_changedInHold = true;
+    else
+        emit stackingChanged(key);
+}
+
 void TileStore::createElement(int n)
 {
     if (n < 1 || n > maxTiles)
@@ -224,10 +232,7 @@ void TileStore::recordStackingChange(qint16 index)
 void TileStore::addStackItem(int key)
 {
     pushFront(key);
-    if (m_holds > 0)
-        m_changedInHold = true;
-    else
-        emit stackingChanged(key);
+    announceStacking(key);
 }
 
 void TileStore::bringToFront(int key)
@@ -242,8 +247,5 @@ void TileStore::bringToFront(int key)
     pushFront(key);
     if (m_holes > 64 && size_t(m_holes) * 2 > m_stack.size())
         sweepHoles();
-    if (m_holds > 0)
-        m_changedInHold = true;
-    else
-        emit stackingChanged(key);
+    announceStacking(key);
 }

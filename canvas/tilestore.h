@@ -125,6 +125,7 @@ private:
     static const Tile s_missing; // what an index that names nothing reads as
     Tile *mutableElement(int index);
     void announce(int index, Change change, const QRectF &shownBefore);
+    void announceStacking(int key);
     int &positionOf(int key);
     void pushFront(int key);
     void sweepHoles();
