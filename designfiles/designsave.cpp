@@ -65,9 +65,13 @@ QString linkTarget(const QString &path)
 QString designFile(const QString &folder, const QString &name, const QString &selected)
 {
     const QString exact = name + QStringLiteral(".txt");
+    // The name with its extension in any case.
+    auto spellsName = [&](const QString &entry) {
+        return entry.size() == exact.size() && entry.startsWith(name)
+            && entry.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+    };
     const QDir dir(folder);
-    if (selected.size() == exact.size() && selected.startsWith(name)
-        && selected.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) && dir.exists(selected))
+    if (spellsName(selected) && dir.exists(selected))
         return dir.filePath(selected);
     const QStringList entries
         = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -75,8 +79,7 @@ QString designFile(const QString &folder, const QString &name, const QString &se
     for (const QString &entry : entries) {
         if (entry == exact)
             return dir.filePath(entry);
-        if (twin.isEmpty() && entry.size() == exact.size() && entry.startsWith(name)
-            && entry.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        if (twin.isEmpty() && spellsName(entry))
             twin = entry;
     }
     return dir.filePath(twin.isEmpty() ? exact : twin);
