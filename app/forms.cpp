@@ -153,9 +153,14 @@ void show(QWidget *window)
     window->activateWindow();
 }
 
+bool isMainShown()
+{
+    return slot<Form1>().loaded() && slot<Form1>().instance()->isVisible();
+}
+
 void showMain()
 {
-    const bool first = !slot<Form1>().loaded() || !slot<Form1>().instance()->isVisible();
+    const bool first = !isMainShown();
     show(form1());
     if (first && slot<Form2>().loaded()) {
         // The Files window was shown during the main window's load; keep it in

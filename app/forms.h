@@ -26,6 +26,8 @@ bool isForm4Loaded();
 // the front and is activated.
 void show(QWidget *window);
 
+// The main window is loaded and on the screen.
+bool isMainShown();
 void showMain();
 void showFiles();
 void showMaterials();

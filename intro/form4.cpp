@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "app/forms.h"
 #include "app/twips.h"
-#include "canvas/form1.h"
 #include "movie/shockwaveflash.h"
 
 #include <QScopedValueRollback>
@@ -38,7 +37,7 @@ void Form4::ShockwaveFlash1_FSCommand(const QString &, const QString &)
     if (m_leadingOn)
         return;
     const QScopedValueRollback leadingOn(m_leadingOn, true);
-    if (!Forms::isForm1Loaded() || !Forms::form1()->isVisible())
+    if (!Forms::isMainShown())
         Forms::showMain();
     hide();
 }
